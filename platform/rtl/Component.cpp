@@ -1,0 +1,41 @@
+#include "platform/rtl/Component.h"
+
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Strings.h"
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent* owner) : FOwner(owner) {
+    if (FOwner)
+        FOwner->FComponents.push_back(this);
+}
+
+TComponent::~TComponent() {
+    FComponentState |= csDestroying;
+    // Owned components go from the last to the first.
+    while (!FComponents.empty())
+        delete FComponents.back();
+    if (FOwner)
+        std::erase(FOwner->FComponents, this);
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    for (TComponent* c : FComponents)
+        if (CompareText(c->Name(), name) == 0)
+            return c;
+    return nullptr;
+}
+
+TComponent* TComponent::CreateStreamedComponent(const std::string&) {
+    return nullptr;
+}
+
+TNotifyEvent TComponent::MethodAddress(const std::string&) {
+    return {};
+}
+
+void TComponent::DefineProperties(TFiler& filer) {
+    filer.DefineProperty(
+        "Tag", [this](const TPropertyValue& v) { FTag = v.AsInteger(); },
+        [this] { return TPropertyValue::Int(FTag); }, FTag != 0);
+}

@@ -1,0 +1,41 @@
+// Root of every exception the system raises, and the run time's general error classes.
+#pragma once
+
+#include "platform/rtl/Types.h"
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception, public TObject {
+public:
+    explicit Exception(std::string message, Integer helpContext = 0);
+
+    const std::string& Message() const { return FMessage; }
+    void SetMessage(std::string message) { FMessage = std::move(message); }
+    Integer HelpContext() const { return FHelpContext; }
+
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    std::string FMessage;
+    Integer FHelpContext;
+};
+
+// File and folder errors of the run time, with the system's error code.
+class EInOutError : public Exception {
+public:
+    EInOutError(std::string message, Integer errorCode);
+    Integer ErrorCode;
+};
+
+// A value that cannot be converted or assigned.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A value outside the range the code requires: "Range check error".
+class ERangeError : public Exception {
+public:
+    ERangeError();
+};

@@ -1,0 +1,48 @@
+#include "platform/rtl/Stream.h"
+
+#include <algorithm>
+#include <vector>
+
+EReadError::EReadError() : EStreamError("Stream read error") {}
+
+EWriteError::EWriteError() : EStreamError("Stream write error") {}
+
+Int64 TStream::Size() {
+    const Int64 position = Seek(0, TSeekOrigin::soCurrent);
+    const Int64 size = Seek(0, TSeekOrigin::soEnd);
+    Seek(position, TSeekOrigin::soBeginning);
+    return size;
+}
+
+void TStream::ReadBuffer(void* buffer, Integer count) {
+    auto* bytes = static_cast<Byte*>(buffer);
+    while (count > 0) {
+        const Integer n = Read(bytes, count);
+        if (n <= 0)
+            throw EReadError();
+        bytes += n;
+        count -= n;
+    }
+}
+
+void TStream::WriteBuffer(const void* buffer, Integer count) {
+    if (count > 0 && Write(buffer, count) != count)
+        throw EWriteError();
+}
+
+Int64 TStream::CopyFrom(TStream& source, Int64 count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    constexpr Integer bufferSize = 0xF000;
+    std::vector<Byte> buffer(size_t(std::min<Int64>(count, bufferSize)));
+    Int64 left = count;
+    while (left > 0) {
+        const Integer n = Integer(std::min<Int64>(left, bufferSize));
+        source.ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+    return count;
+}

@@ -1,0 +1,50 @@
+// The zlib stream wrapper: deflate into a target stream, inflate from a source stream.
+#pragma once
+
+#include "platform/rtl/Stream.h"
+
+#include <memory>
+
+enum class TCompressionLevel : Byte { clNone, clFastest, clDefault, clMax };
+
+// zlib reported an error: message "Error".
+class EZlibError : public EStreamError {
+public:
+    EZlibError();
+};
+class ECompressionError : public EZlibError {};
+class EDecompressionError : public EZlibError {};
+
+// Deflates what is written to it into the target at the position the target has;
+// the zlib stream is finished when the compressor is freed.
+class TCompressionStream : public TStream {
+public:
+    TCompressionStream(TCompressionLevel level, TStream& target);
+    ~TCompressionStream() override;
+
+    Integer Read(void* buffer, Integer count) override;
+    Integer Write(const void* buffer, Integer count) override;
+    Int64 Seek(Int64 offset, TSeekOrigin origin) override;
+    void SetSize(Int64 size) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> FState;
+};
+
+// Inflates from the source, piece by piece, starting at the source's position.
+// A read past the end of the zlib stream answers fewer bytes than asked for.
+class TDecompressionStream : public TStream {
+public:
+    explicit TDecompressionStream(TStream& source);
+    ~TDecompressionStream() override;
+
+    Integer Read(void* buffer, Integer count) override;
+    Integer Write(const void* buffer, Integer count) override;
+    Int64 Seek(Int64 offset, TSeekOrigin origin) override;
+    void SetSize(Int64 size) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> FState;
+};
