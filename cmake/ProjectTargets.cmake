@@ -1,11 +1,25 @@
 # Helpers for the project's own targets: warnings on, includes from the source root.
 
+# A layer's library: every .cpp of the folder but those named after EXCLUDE.
 function(pdx_library name)
+    cmake_parse_arguments(arg "" "" "EXCLUDE;LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    foreach(excluded ${arg_EXCLUDE})
+        list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${arg_LIBS})
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${arg_LIBS})
+        set(scope INTERFACE)
+    endif()
+    target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+    if(sources)
+        target_compile_options(${name} PRIVATE -Wall -Wextra)
+    endif()
 endfunction()
 
 function(pdx_executable name)
@@ -19,7 +33,7 @@ function(pdx_executable name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS})
 endfunction()
 
-# One test executable per unit, run by CTest through the Wine wrapper in the build's prefix.
+# One test executable, run by CTest through the Wine wrapper in the build's prefix.
 function(pdx_test name)
     cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     pdx_executable(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} gtest_main)
@@ -30,4 +44,20 @@ function(pdx_test name)
     endif()
     set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT}
         ENVIRONMENT "WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/.wineprefix")
+endfunction()
+
+# Every <unit>_test.cpp of the folder becomes its own test, linked with the given libraries;
+# every subfolder with a CMakeLists.txt (test children, fixtures) is added first.
+function(pdx_tests_in_folder)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    foreach(test ${tests})
+        get_filename_component(name ${test} NAME_WE)
+        pdx_test(${name} SOURCES ${test} LIBS ${ARGN})
+    endforeach()
 endfunction()
