@@ -13,12 +13,16 @@ public:
     const std::string& Message() const { return FMessage; }
     void SetMessage(std::string message) { FMessage = std::move(message); }
     Integer HelpContext() const { return FHelpContext; }
+    void SetHelpContext(Integer helpContext) { FHelpContext = helpContext; }
+    // The code address at which the error object was made, that is, where it was raised.
+    const void* ExceptAddr() const { return FExceptAddr; }
 
     const char* what() const noexcept override { return FMessage.c_str(); }
 
 private:
     std::string FMessage;
     Integer FHelpContext;
+    const void* FExceptAddr;
 };
 
 // File and folder errors of the run time, with the system's error code.

@@ -1,0 +1,23 @@
+// Date and time of the local wall clock.
+#pragma once
+
+#include "platform/rtl/Types.h"
+
+// The local date and time now, to the millisecond.
+TDateTime Now();
+
+// The DOS date-time format: date in the high word, time in the low word, seconds in two-second
+// steps, years 1980 to 2107.
+
+// The DOS date-time of a local TDateTime, seconds rounded down to even; 0 outside 1980 to 2107.
+Integer DateTimeToFileDate(TDateTime dateTime);
+
+// The TDateTime of a DOS date-time; EConvertError for a field no date or time can hold.
+TDateTime FileDateToDateTime(Integer fileDate);
+
+// The last-write time of an open file as a local DOS date-time; -1 when it cannot be read.
+Integer FileGetDate(THandle handle);
+
+// EConvertError "Invalid argument to date encode" / "Invalid argument to time encode".
+TDateTime EncodeDate(Word year, Word month, Word day);
+TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);
