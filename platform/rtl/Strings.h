@@ -12,3 +12,10 @@ Integer CompareText(const std::string& s1, const std::string& s2);
 Integer AnsiCompareText(const std::string& s1, const std::string& s2);
 
 std::string IntToStr(Int64 value);
+
+// Reads a 32-bit integer as the class library does: leading blanks, an optional sign, then
+// decimal digits or hexadecimal ones after "$", "x" or "0x"; nothing may follow. False otherwise.
+bool TryStrToInt(const std::string& s, Integer& value);
+
+// Removes leading and trailing blanks and control characters.
+std::string Trim(const std::string& s);

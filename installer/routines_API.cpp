@@ -1,0 +1,33 @@
+#include "installer/routines_API.h"
+
+#include "installer/exceptions_Zenquil.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace {
+
+// Asks into 261 characters; a larger answer is the size Windows needs, so it is asked again
+// with that size instead of reading an unfilled buffer.
+std::string AskFolder(UINT (WINAPI *ask)(LPSTR, UINT), const char* failure) {
+    std::vector<char> buffer(261);
+    for (;;) {
+        const UINT answer = ask(buffer.data(), UINT(buffer.size()));
+        if (answer == 0)
+            throw EAPIRoutines(failure);
+        if (answer < buffer.size())
+            return std::string(buffer.data(), answer);
+        buffer.resize(answer);
+    }
+}
+
+} // namespace
+
+std::string GetSystemDir() {
+    return AskFolder(GetSystemDirectoryA, "Could not retrieve the system directroy from windows");
+}
+
+std::string GetWindowsDir() {
+    return AskFolder(GetWindowsDirectoryA, "Could not retrieve the windows directory from windows");
+}

@@ -1,0 +1,76 @@
+#include "platform/rtl/Registry.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+HKEY AsKey(THandle key) {
+    return static_cast<HKEY>(key);
+}
+
+[[noreturn]] void ReadError(const std::string& name) {
+    throw ERegistryException("Invalid data type for '" + name + "'");
+}
+
+} // namespace
+
+TRegistry::TRegistry() : FRootKey(HKEY_CURRENT_USER) {}
+
+TRegistry::~TRegistry() {
+    CloseKey();
+}
+
+void TRegistry::SetRootKey(THandle value) {
+    if (value != FRootKey) {
+        CloseKey();
+        FRootKey = value;
+    }
+}
+
+void TRegistry::CloseKey() {
+    if (FCurrentKey) {
+        RegCloseKey(AsKey(FCurrentKey));
+        FCurrentKey = nullptr;
+        FCurrentPath.clear();
+    }
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+    return FCurrentKey &&
+           RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string TRegistry::ReadString(const std::string& name) const {
+    DWORD type = 0;
+    DWORD size = 0;
+    if (!FCurrentKey || RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        ReadError(name);
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        ReadError(name);
+    // The value may grow between the two questions; ask again with the size it now needs.
+    std::vector<char> data;
+    LONG answer;
+    do {
+        data.resize(size + 1);
+        size = DWORD(data.size());
+        answer = RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, &type,
+                                  reinterpret_cast<BYTE*>(data.data()), &size);
+    } while (answer == ERROR_MORE_DATA);
+    if (answer != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        ReadError(name);
+    const size_t filled = size < data.size() ? size : data.size();
+    return std::string(data.data(), strnlen(data.data(), filled));
+}
+
+THandle TRegistry::GetBaseKey(bool relative) const {
+    return relative && FCurrentKey ? FCurrentKey : FRootKey;
+}
+
+void TRegistry::ChangeKey(THandle value, const std::string& path) {
+    CloseKey();
+    FCurrentKey = value;
+    FCurrentPath = path;
+}
