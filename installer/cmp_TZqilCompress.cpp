@@ -1,0 +1,523 @@
+#include "installer/cmp_TZqilCompress.h"
+
+#include "installer/cmp_TVersion.h"
+#include "installer/routines_Strings.h"
+#include "platform/rtl/Abort.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FileNames.h"
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+#include "platform/vcl/Application.h"
+
+#include <windows.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr Integer HeaderSize = Integer(sizeof(TFileHeaderRec));
+constexpr Integer InputSize = 65536;
+constexpr Integer BlockSize = 4096;
+constexpr Word ArchiveMode = fmOpenRead | fmShareDenyNone;
+
+const char* const HeaderCountError = "Could not read the file header count for the compressed file";
+const char* const HeadersError =
+    "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
+
+// Runs its action when the scope is left, whichever way.
+template <class TAction>
+class TOnExit {
+public:
+    explicit TOnExit(TAction action) : FAction(action) {}
+    ~TOnExit() { FAction(); }
+    TOnExit(const TOnExit&) = delete;
+    TOnExit& operator=(const TOnExit&) = delete;
+
+private:
+    TAction FAction;
+};
+
+std::string CannotOpen(const std::string& fileName) {
+    return Format("Cannot open the compressed file %s", {fileName});
+}
+
+std::string SizeMismatch(const TFileHeaderRec& header) {
+    return Format("The decompressed file's size does not match with the actual size of the file.  The file is %s",
+                  {header.StoredPath.Text()});
+}
+
+// The local date as a DOS date-time on the handle's last-write time; false when it cannot be set
+// (a date outside 1980 to 2107 has no DOS form).
+bool SetFileDate(HANDLE handle, TDateTime date) {
+    const Integer dosTime = DateTimeToFileDate(date);
+    FILETIME local, utc;
+    return DosDateTimeToFileTime(HIWORD(dosTime), LOWORD(dosTime), &local) && LocalFileTimeToFileTime(&local, &utc) &&
+           SetFileTime(handle, nullptr, nullptr, &utc);
+}
+
+voidpf ZAlloc(voidpf, uInt items, uInt size) {
+    return std::malloc(size_t(items) * size);
+}
+
+void ZFree(voidpf, voidpf block) {
+    std::free(block);
+}
+
+} // namespace
+
+Byte RoundedPercent(double part, double whole) {
+    if (whole == 0)
+        return 0;
+    const double percent = std::nearbyint(part / whole * 100);
+    return percent < 0 ? 0 : percent > 255 ? 255 : Byte(percent);
+}
+
+// TFileHeader
+
+bool TFileHeader::IsValid() const {
+    return !Trim(FHeader.StoredPath.Text()).empty();
+}
+
+void TFileHeader::ReadFromStream(TStream& stream) {
+    if (stream.Read(&FHeader, HeaderSize) != HeaderSize)
+        throw EZqilCompress(HeadersError);
+    FHeaderRead = true;
+}
+
+void TFileHeader::FillFileStats(TlzhFileStats& stats) const {
+    stats.StoredPath = FHeader.StoredPath.Text();
+    stats.UncompressedSize = FHeader.UncompressedSize;
+    stats.FileBytesDone = 0;
+    stats.FilePercent = 0;
+    stats.CompressedSize = FHeader.CompressedSize;
+    stats.Done = false;
+    stats.CompressionRatio = RoundedPercent(FHeader.CompressedSize, FHeader.UncompressedSize);
+    stats.Header = FHeader;
+}
+
+// TFileHeaders
+
+TFileHeader* TFileHeaders::GetFileHeaders(Integer index) const {
+    if (index < 0 || index > Count() - 1)
+        throw EZqilCompress(Format("%d is an invalid TFileHeader index in TFileHeaders.GetFileHeaders", {index}));
+    return FHeaderList[size_t(index)].get();
+}
+
+void TFileHeaders::Add(std::unique_ptr<TFileHeader>&& header) {
+    if (!header->IsValid())
+        throw EZqilCompress("Tried to add an invalid file header");
+    FHeaderList.push_back(std::move(header));
+}
+
+void TFileHeaders::Clear() {
+    while (!FHeaderList.empty())
+        FHeaderList.pop_back();
+}
+
+Integer TFileHeaders::IndexOfFile(const std::string& entry) const {
+    const std::string storedPath = GetField(entry, 1, ";");
+    for (Integer i = 0; i < Count(); ++i)
+        if (CompareText(storedPath, FHeaderList[size_t(i)]->FHeader.StoredPath.Text()) == 0)
+            return i;
+    return -1;
+}
+
+void TFileHeaders::CalcTotals(TlzhFileStats& stats) const {
+    Int64 compressed = 0, uncompressed = 0;
+    for (const auto& header : FHeaderList) {
+        compressed += header->FHeader.CompressedSize;
+        uncompressed += header->FHeader.UncompressedSize;
+    }
+    stats.TotalCompressedSize = Integer(compressed);
+    stats.TotalUncompressedSize = Integer(uncompressed);
+}
+
+void TFileHeaders::ResetStats(TlzhFileStats& stats) const {
+    stats.TotalBytesDone = 0;
+    stats.TotalPercent = 0;
+    stats.Done = false;
+    CalcTotals(stats);
+    stats.TotalRatio = RoundedPercent(stats.TotalCompressedSize, stats.TotalUncompressedSize);
+}
+
+void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
+    Clear();
+    stream.SetPosition(offset);
+    Integer count = 0;
+    Byte multiVolume = 0;
+    if (stream.Read(&count, 4) != 4 || stream.Read(&multiVolume, 1) != 1)
+        throw EZqilCompress(HeaderCountError);
+    FMultiVolume = multiVolume != 0;
+    Int64 next = stream.Position();
+    // A damaged count must not make us loop over billions of headers the file cannot hold.
+    if (count > 0 && Int64(count) * HeaderSize > stream.Size() - next)
+        throw EZqilCompress(HeadersError);
+    for (Integer i = 0; i < count; ++i) {
+        stream.SetPosition(next);
+        auto header = std::make_unique<TFileHeader>();
+        header->ReadFromStream(stream);
+        next = Int64(offset) + header->FHeader.NextHeaderPos;
+        Add(std::move(header));
+    }
+}
+
+// TZqilCompress
+
+// The file being written: a temporary file beside the target, moved over the target only once
+// its content is complete, so a failed extraction leaves the old target as it was.
+struct TZqilCompress::TTargetFile {
+    explicit TTargetFile(const std::string& targetPath) : TargetPath(targetPath) {
+        char name[MAX_PATH];
+        if (!GetTempFileNameA(ExtractFilePath(targetPath).c_str(), "zqx", 0, name))
+            throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
+        TempPath = name;
+        Handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        if (Handle == INVALID_HANDLE_VALUE) {
+            RemoveFile(TempPath);
+            throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
+        }
+    }
+
+    ~TTargetFile() {
+        Close();
+        if (!TempPath.empty())
+            RemoveFile(TempPath);
+    }
+
+    TTargetFile(const TTargetFile&) = delete;
+    TTargetFile& operator=(const TTargetFile&) = delete;
+
+    void Close() {
+        if (Handle != INVALID_HANDLE_VALUE)
+            CloseHandle(Handle);
+        Handle = INVALID_HANDLE_VALUE;
+    }
+
+    // Closes the file and puts it in the target's place.
+    void MoveIntoPlace() {
+        Close();
+        if (!MoveFileExA(TempPath.c_str(), TargetPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+            throw EZqilCompress(Format("Cannot create the file %s", {TargetPath}));
+        TempPath.clear();
+    }
+
+    std::string TargetPath;
+    std::string TempPath;
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+};
+
+TZqilCompress::TZqilCompress(TComponent* owner)
+    : TComponent(owner), FFileHeaders(std::make_unique<TFileHeaders>()),
+      FFilesToProcess(std::make_unique<TStringList>()) {}
+
+TZqilCompress::~TZqilCompress() = default;
+
+namespace {
+
+const char* const CompressionLevelNames[] = {"colNone", "colFastest", "colDefault", "colMax"};
+const char* const OverwriteNames[] = {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate", "owAsk"};
+
+template <size_t N>
+Byte IdentIndex(const char* const (&names)[N], const TPropertyValue& value) {
+    for (size_t i = 0; i < N; ++i)
+        if (value.AsIdent() == names[i])
+            return Byte(i);
+    throw EReadError("Invalid property value");
+}
+
+} // namespace
+
+void TZqilCompress::DefineProperties(TFiler& filer) {
+    using routines_Compression::TCompressionLevel;
+    TComponent::DefineProperties(filer);
+    filer.DefineProperty(
+        "Abort", [this](const TPropertyValue& v) { FAbort = v.AsBoolean(); },
+        [this] { return TPropertyValue::Boolean(FAbort); }, true);
+    filer.DefineProperty(
+        "CompressedFile", [this](const TPropertyValue& v) { AssignCompressedFile(v.AsString()); },
+        [this] { return TPropertyValue::String(FCompressedFile); }, !FCompressedFile.empty());
+    filer.DefineProperty(
+        "CompressionLevel",
+        [this](const TPropertyValue& v) { FCompressionLevel = TCompressionLevel(IdentIndex(CompressionLevelNames, v)); },
+        [this] { return TPropertyValue::Ident(CompressionLevelNames[Byte(FCompressionLevel) % 4]); },
+        FCompressionLevel != TCompressionLevel::colMax);
+    filer.DefineProperty(
+        "ExtractDirectory", [this](const TPropertyValue& v) { FExtractDirectory = v.AsString(); },
+        [this] { return TPropertyValue::String(FExtractDirectory); }, !FExtractDirectory.empty());
+    filer.DefineProperty(
+        "Offset", [this](const TPropertyValue& v) { FOffset = v.AsInteger(); },
+        [this] { return TPropertyValue::Int(FOffset); }, true);
+    filer.DefineProperty(
+        "Overwrite", [this](const TPropertyValue& v) { FOverwrite = TOverwriteType(IdentIndex(OverwriteNames, v)); },
+        [this] { return TPropertyValue::Ident(OverwriteNames[FOverwrite % 6]); }, true);
+    filer.DefineEvent("OnAborted", OnAborted);
+    filer.DefineEvent("OnFullDisk", OnFullDisk);
+}
+
+void TZqilCompress::AssignCompressedFile(const std::string& value) {
+    if (CompareText(value, FCompressedFile) == 0)
+        return;
+    if (FHeadersLoaded && CompareText(ChangeFileExt(value, ".1"), ChangeFileExt(FCompressedFile, ".1")) != 0)
+        FHeadersLoaded = false;
+    FCompressedFile = value;
+}
+
+void TZqilCompress::AssignFilesToProcess(TStrings* value) {
+    for (Integer i = value->Count() - 1; i >= 0; --i)
+        if (Trim(value->Strings(i)).empty())
+            value->Delete(i);
+    FFilesToProcess->Assign(value);
+}
+
+Integer TZqilCompress::GetFileCount() {
+    if (!FHeadersLoaded && FOperation != 1)
+        ReadHeaders();
+    return FFileHeaders->Count();
+}
+
+void TZqilCompress::ReadHeaders() {
+    std::unique_ptr<TFileStream> stream;
+    if (!FileExists(FCompressedFile))
+        throw EZqilCompress(CannotOpen(FCompressedFile));
+    try {
+        stream = std::make_unique<TFileStream>(FCompressedFile, ArchiveMode);
+    } catch (const Exception&) {
+        throw EZqilCompress(CannotOpen(FCompressedFile));
+    }
+    try {
+        FFileIDIndex.fill(0);
+        FFileHeaders->LoadFromStream(*stream, FOffset);
+        for (Integer i = 0; i < FFileHeaders->Count(); ++i) {
+            const Integer id = FFileHeaders->GetFileHeaders(i)->FHeader.FileID;
+            if (id >= 0 && id < Integer(FFileIDIndex.size()))
+                FFileIDIndex[size_t(id)] = i;
+        }
+        FHeadersLoaded = true;
+    } catch (const Exception&) {
+        throw EZqilCompress(HeadersError);
+    }
+}
+
+void TZqilCompress::List() {
+    if (!FHeadersLoaded)
+        ReadHeaders();
+    FFileHeaders->ResetStats(FFileStats);
+    for (Integer i = 0; i < GetFileCount(); ++i) {
+        FFileHeaders->GetFileHeaders(i)->FillFileStats(FFileStats);
+        if (OnListing)
+            OnListing(this, FFileStats);
+    }
+}
+
+void TZqilCompress::DoFullDisk() {
+    if (OnFullDisk) {
+        OnFullDisk(this);
+        return;
+    }
+    throw EzcDiskFull();
+}
+
+void TZqilCompress::Extract() {
+    FAbort = false;
+    FOperation = 2;
+    FOutputStream.reset();
+    FArchiveStream.reset();
+    const auto endRun = [this] {
+        FFilesToProcess->Clear();
+        FTargetFileName.clear();
+    };
+    try {
+        if (!FHeadersLoaded)
+            ReadHeaders();
+        FCurrentDisk = 0;
+        FFileHeaders->ResetStats(FFileStats);
+        FFileHeaders->CalcTotals(FFileStats);
+        const Integer count = FFilesToProcess->Count();
+        for (Integer i = 0; i < count; ++i)
+            ExtractEntry(FFilesToProcess->Strings(i));
+    } catch (const EzcAborted&) {
+        endRun();
+        if (OnAborted)
+            OnAborted(this);
+        return;
+    } catch (const EAbort&) {
+        endRun();
+        return;
+    } catch (...) {
+        endRun();
+        FAbort = true;
+        throw;
+    }
+    endRun();
+}
+
+std::string TZqilCompress::TargetPath() {
+    FTargetFileName = ExtractFileName(FTargetFileName);
+    return IncludeBackslash(FExtractDirectory) + FTargetFileName;
+}
+
+void TZqilCompress::ExtractEntry(const std::string& entry) {
+    FSkipFile = false;
+    const Integer index = FFileHeaders->IndexOfFile(entry);
+    if (index == -1)
+        throw EZqilCompress(
+            Format("The file <%s> was not found in the archive <%s>", {entry, FCompressedFile}));
+    FCurrentHeader = FFileHeaders->GetFileHeaders(index);
+    FCurrentHeader->FillFileStats(FFileStats);
+    const TFileHeaderRec& header = FCurrentHeader->FHeader;
+    if (Trim(FTargetFileName).empty())
+        FTargetFileName = ExtractFileName(header.StoredPath.Text());
+    if (OnBeforeExtracting)
+        OnBeforeExtracting(this, FFileStats);
+    std::string targetPath = TargetPath();
+    bool keepExisting = false;
+    if (FileExists(targetPath)) {
+        const Byte answer =
+            TVersionResource::CheckOverwrite(header.FileVersion.Text(), targetPath, header.FileDate, OverwriteMode());
+        if (answer == 0)
+            throw EZqilCompress("Error comparing file versions in TZqilCompress");
+        keepExisting = answer == 1 || answer == 3;
+        if (!keepExisting && OnReplace) {
+            OnReplace(this, FFileStats);
+            targetPath = TargetPath();
+        }
+    }
+    if (keepExisting || FSkipFile) {
+        FFileStats.Done = true;
+        if (OnStatus)
+            OnStatus(this, FFileStats);
+    } else {
+        ExtractCurrentFile(targetPath);
+    }
+    FTargetFileName.clear();
+}
+
+void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
+    const TFileHeaderRec& header = FCurrentHeader->FHeader;
+    TOnExit closeArchive([this] { FArchiveStream.reset(); });
+    OpenDiskFile(FArchiveStream, header.FirstVolume == 0 ? 1 : header.FirstVolume, FCompressedFile, ArchiveMode);
+    FCurrentDisk = header.FirstVolume;
+    ForceDirectories(ExcludeBackslash(ExtractFilePath(targetPath)));
+    TTargetFile target(targetPath);
+    TOnExit closeOutput([this] { FOutputStream.reset(); });
+    FOutputStream = std::make_unique<THandleStream>(target.Handle);
+    FArchiveStream->SetPosition(Int64(FOffset) + header.DataPos);
+    InflateCurrentFile();
+    FFileStats.Done = true;
+    if (OnStatus)
+        OnStatus(this, FFileStats);
+    if (FOutputStream->Size() != header.UncompressedSize)
+        throw EZqilCompress(SizeMismatch(header));
+    const bool dated = SetFileDate(target.Handle, header.FileDate);
+    FOutputStream.reset();
+    target.MoveIntoPlace();
+    if (!dated)
+        throw EZqilCompress("Cannot set the date of the file just extracted.");
+}
+
+void TZqilCompress::InflateCurrentFile() {
+    const TFileHeaderRec& header = FCurrentHeader->FHeader;
+    z_stream z{};
+    z.zalloc = ZAlloc;
+    z.zfree = ZFree;
+    if (inflateInit(&z) < 0)
+        throw Exception("error");
+    TOnExit endInflate([&z] { inflateEnd(&z); });
+    std::vector<Byte> input(InputSize), output(BlockSize);
+    const Int64 lastByte = Int64(header.LastBytePos) + FOffset;
+    Integer volumes = header.LastVolume - FCurrentDisk + 1;
+    while (volumes > 0) {
+        z.next_out = output.data();
+        z.avail_out = BlockSize;
+        // A stream that has ended before its recorded last byte, or that wants a preset
+        // dictionary, takes no more input: the file's data ends there.
+        bool stalled = false;
+        while (z.avail_out > 0) {
+            if (z.avail_in == 0) {
+                Int64 wanted = InputSize;
+                if (FCurrentDisk == header.LastVolume) {
+                    const Int64 position = FArchiveStream->Position();
+                    wanted = position > lastByte ? 0 : std::min<Int64>(InputSize, lastByte - position + 1);
+                }
+                const Integer got = wanted > 0 ? FArchiveStream->Read(input.data(), Integer(wanted)) : 0;
+                if (got <= 0)
+                    break;
+                z.next_in = input.data();
+                z.avail_in = uInt(got);
+            }
+            const uInt inBefore = z.avail_in, outBefore = z.avail_out;
+            if (inflate(&z, Z_NO_FLUSH) < 0)
+                throw Exception("error");
+            if (z.avail_in == inBefore && z.avail_out == outBefore) {
+                stalled = true;
+                break;
+            }
+        }
+        if (FAbort)
+            throw EzcAborted();
+        if (Application)
+            Application->ProcessMessages();
+        const Integer size = BlockSize - Integer(z.avail_out);
+        if (size > 0) {
+            // A damaged header must not let the output grow past the size it records.
+            if (Int64(FFileStats.FileBytesDone) + size > header.UncompressedSize)
+                throw EZqilCompress(SizeMismatch(header));
+            const Integer written = FOutputStream->Write(output.data(), size);
+            if (written < size)
+                DoFullDisk();
+            ReportBlock(written);
+        } else if (!stalled) {
+            if (FCurrentDisk < header.LastVolume) {
+                ++FCurrentDisk;
+                OpenDiskFile(FArchiveStream, FCurrentDisk, FCompressedFile, ArchiveMode);
+                FArchiveStream->SetPosition(0);
+            }
+            --volumes;
+        }
+        if (stalled)
+            break;
+    }
+}
+
+void TZqilCompress::ReportBlock(Integer written) {
+    FFileStats.FileBytesDone += written;
+    FFileStats.TotalBytesDone += written;
+    FFileStats.FilePercent = RoundedPercent(FFileStats.FileBytesDone, FFileStats.UncompressedSize);
+    FFileStats.TotalPercent = RoundedPercent(FFileStats.TotalBytesDone, FFileStats.TotalUncompressedSize);
+    if (OnStatus)
+        OnStatus(this, FFileStats);
+}
+
+void TZqilCompress::OpenDiskFile(std::unique_ptr<TFileStream>& stream, Integer diskNumber, std::string& fileName,
+                                 Word mode) {
+    bool found = false;
+    for (Integer attempts = 0; !found && attempts < 4; ++attempts) {
+        stream.reset();
+        if (FFileHeaders->FMultiVolume)
+            fileName = ChangeFileExt(fileName, VolumeExtension(diskNumber));
+        found = FileExists(fileName);
+        if (!found) {
+            if (!OnNewDisk)
+                throw EZqilCompress(Format("Could not open the correct disk file %d", {diskNumber}));
+            std::string folder = ExcludeBackslash(ExtractFilePath(fileName));
+            OnNewDisk(this, diskNumber, folder);
+            fileName = IncludeBackslash(folder) + ExtractFileName(fileName);
+            found = FileExists(fileName);
+        }
+        if (found) {
+            try {
+                stream = std::make_unique<TFileStream>(fileName, mode);
+            } catch (const Exception&) {
+                throw EZqilCompress(CannotOpen(fileName));
+            }
+        }
+    }
+    if (!found)
+        throw EZqilCompress(CannotOpen(fileName));
+}

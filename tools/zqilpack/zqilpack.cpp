@@ -1,0 +1,71 @@
+// zqilpack: writes an archive of the installer library's format from files on disk.
+//   zqilpack ARCHIVE [--volume-size BYTES] (SOURCE STORED-PATH VERSION)...
+// VERSION "-" stores none; each file keeps its source's last-write time; file IDs count from 0.
+#include "tools/zqilpack/ArchiveWriter.h"
+
+#include "platform/rtl/FileStream.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Days from 1 January 1601, where file times count from, to 30 December 1899.
+constexpr double FileTimeEpochDays = 109205;
+
+std::string ReadAll(TFileStream& file) {
+    std::string bytes(size_t(file.Size()), '\0');
+    file.ReadBuffer(bytes.data(), Integer(bytes.size()));
+    return bytes;
+}
+
+TDateTime LastWriteTime(TFileStream& file) {
+    FILETIME utc, local;
+    if (!GetFileTime(file.Handle(), nullptr, nullptr, &utc) || !FileTimeToLocalFileTime(&utc, &local))
+        throw Exception("Cannot read the date of " + file.FileName());
+    const double ticks = double((Int64(local.dwHighDateTime) << 32) | local.dwLowDateTime);
+    return ticks / (864e9) - FileTimeEpochDays;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: zqilpack ARCHIVE [--volume-size BYTES] (SOURCE STORED-PATH VERSION)...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Usage();
+    TArchiveLayout layout;
+    int next = 2;
+    if (argc > 3 && std::string(argv[2]) == "--volume-size") {
+        layout.VolumeSize = std::atoll(argv[3]);
+        next = 4;
+    }
+    if ((argc - next) % 3 != 0)
+        return Usage();
+    try {
+        std::vector<TArchiveFile> files;
+        for (int i = next; i < argc; i += 3) {
+            TFileStream source(argv[i], fmOpenRead | fmShareDenyWrite);
+            const std::string version = argv[i + 2];
+            TArchiveFile file;
+            file.StoredPath = argv[i + 1];
+            file.Content = ReadAll(source);
+            file.FileDate = LastWriteTime(source);
+            file.FileVersion = version == "-" ? "" : version;
+            file.FileID = Integer(files.size());
+            files.push_back(file);
+        }
+        WriteArchive(argv[1], files, layout);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "zqilpack: %s\n", e.Message().c_str());
+        return 1;
+    }
+    return 0;
+}
