@@ -1,0 +1,76 @@
+#include "platform/rtl/DateUtils.h"
+
+#include "platform/rtl/Exception.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+Integer Dos(Word year, Word month, Word day, Word hour, Word min, Word sec) {
+    return Integer(Cardinal(year - 1980) << 25 | Cardinal(month) << 21 | Cardinal(day) << 16 | hour << 11 |
+                   min << 5 | sec / 2);
+}
+
+} // namespace
+
+TEST(DosDateTime, EncodesKnownDays) {
+    EXPECT_EQ(EncodeDate(1899, 12, 30), 0.0);
+    EXPECT_EQ(EncodeDate(1900, 1, 1), 2.0);
+    EXPECT_EQ(EncodeDate(2000, 2, 29), 36585.0);
+    EXPECT_EQ(EncodeTime(12, 0, 0, 0), 0.5);
+    EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
+    EXPECT_THROW(EncodeDate(2000, 13, 1), EConvertError);
+    EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+    try {
+        EncodeTime(0, 60, 0, 0);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Invalid argument to time encode");
+    }
+}
+
+TEST(DosDateTime, ConvertsInTwoSecondStepsWithinItsYears) {
+    struct Case {
+        TDateTime dateTime;
+        Integer dos;
+    };
+    const Case cases[] = {
+        {EncodeDate(1980, 1, 1), Dos(1980, 1, 1, 0, 0, 0)},
+        {EncodeDate(2107, 12, 31) + EncodeTime(23, 59, 58, 0), Dos(2107, 12, 31, 23, 59, 58)},
+        {EncodeDate(2020, 5, 6) + EncodeTime(10, 20, 31, 999), Dos(2020, 5, 6, 10, 20, 30)},
+        {EncodeDate(2020, 5, 6) + EncodeTime(10, 20, 33, 0), Dos(2020, 5, 6, 10, 20, 32)},
+        {EncodeDate(1979, 12, 31) + EncodeTime(23, 59, 59, 0), 0},
+        {EncodeDate(2108, 1, 1), 0},
+        {-1.5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateTimeToFileDate(c.dateTime), c.dos) << c.dateTime;
+
+    EXPECT_EQ(FileDateToDateTime(Dos(2020, 5, 6, 10, 20, 30)), EncodeDate(2020, 5, 6) + EncodeTime(10, 20, 30, 0));
+    EXPECT_EQ(FileDateToDateTime(Dos(2107, 12, 31, 23, 59, 58)),
+              EncodeDate(2107, 12, 31) + EncodeTime(23, 59, 58, 0));
+    // Month 0, and the -1 of an unreadable file time, are no date.
+    EXPECT_THROW(FileDateToDateTime(0), EConvertError);
+    EXPECT_THROW(FileDateToDateTime(-1), EConvertError);
+}
+
+TEST(DosDateTime, ReadsTheLastWriteTimeOfAnOpenFileInLocalTime) {
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string path = std::string(folder) + "DosDateTime_test_" + std::to_string(GetCurrentProcessId());
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SYSTEMTIME local = {2019, 7, 0, 14, 8, 9, 11, 500};
+    FILETIME localTime, utc;
+    ASSERT_TRUE(SystemTimeToFileTime(&local, &localTime));
+    ASSERT_TRUE(LocalFileTimeToFileTime(&localTime, &utc));
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &utc));
+    EXPECT_EQ(FileGetDate(file), Dos(2019, 7, 14, 8, 9, 10));
+    CloseHandle(file);
+    EXPECT_EQ(FileGetDate(INVALID_HANDLE_VALUE), -1);
+}
