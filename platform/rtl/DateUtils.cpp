@@ -52,6 +52,13 @@ void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d) {
 // Day 0 of TDateTime, 30 December 1899, counted from 1 January 1970.
 const Int64 DateDelta = DaysFromCivil(1899, 12, 30);
 
+// The x87 unit keeps more precision than a double holds; a stored value has exactly a double's,
+// so that equal times compare equal wherever they were computed.
+TDateTime Rounded(TDateTime value) {
+    volatile TDateTime stored = value;
+    return stored;
+}
+
 bool IsLeapYear(Word year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
@@ -69,7 +76,7 @@ TDateTime EncodeDate(Word year, Word month, Word day) {
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
     if (hour > 23 || min > 59 || sec > 59 || msec > 999)
         throw EConvertError("Invalid argument to time encode");
-    return TDateTime(((hour * 60 + min) * 60 + sec) * 1000 + msec) / MSecsPerDay;
+    return Rounded(TDateTime(((hour * 60 + min) * 60 + sec) * 1000 + msec) / MSecsPerDay);
 }
 
 Integer DateTimeToFileDate(TDateTime dateTime) {
@@ -96,7 +103,7 @@ Integer DateTimeToFileDate(TDateTime dateTime) {
 TDateTime FileDateToDateTime(Integer fileDate) {
     const Word date = Word(Cardinal(fileDate) >> 16), time = Word(fileDate);
     const TDateTime day = EncodeDate(Word((date >> 9) + 1980), (date >> 5) & 15, date & 31);
-    return day + EncodeTime(time >> 11, (time >> 5) & 63, (time & 31) * 2, 0);
+    return Rounded(day + EncodeTime(time >> 11, (time >> 5) & 63, (time & 31) * 2, 0));
 }
 
 Integer FileGetDate(THandle handle) {
