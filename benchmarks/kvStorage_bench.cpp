@@ -1,0 +1,229 @@
+// Extraction throughput of the file store against raw inflate of the same zlib streams.
+//
+// Run by hand under Wine: cmake/wine-run.sh <build>/benchmarks/kvStorage_bench.exe
+// The program makes form data holding a store of about 10 MB of zlib data (sized like the
+// setup's three files: an archive of compressed data, a program, a small data file), then starts itself again to measure: the measuring process reads the
+// form data, extracts the store into a folder and inflates the same streams into memory, and
+// reports both throughputs, their ratio and its own peak working set.
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FileStream.h"
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWriter.h"
+#include "setup/kvStorage.h"
+#include "tests/setup/kvStorageContent.h"
+
+#include <windows.h>
+#include <psapi.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Rounds = 5;
+constexpr double MB = 1024.0 * 1024.0;
+
+class TBenchForm : public TComponent {
+public:
+    TBenchForm() : TComponent(nullptr) {}
+    std::string ClassName() const override { return "TBenchForm"; }
+    TComponent* CreateStreamedComponent(const std::string& className) override {
+        return className == "TkvStorage" ? new TkvStorage(this) : nullptr;
+    }
+};
+
+void MakeFormData(const std::string& formFile) {
+    const std::pair<std::string, std::string> files[] = {
+        {"files.1", Noise(8545024, 1)},
+        {"PdxUpdater.exe", Program(2755072, 2)},
+        {"PdxUpdater.QRT", Text(3332, 3)},
+    };
+    TBenchForm form;
+    auto* store = new TkvStorage(&form);
+    store->SetName("kvStorage1");
+    store->BeginLoading();
+    for (const auto& [name, content] : files) {
+        auto* item = static_cast<TkvStoredItem*>(store->StoredItems().Add());
+        item->SetStoredFileName(name);
+        TMemoryStream source;
+        source.WriteBuffer(content.data(), Integer(content.size()));
+        item->LoadFromStream(&source);
+    }
+    store->Loaded();
+    TFileStream out(formFile, fmCreate);
+    TFormWriter writer(out);
+    writer.WriteSignature();
+    writer.WriteComponent(form);
+}
+
+double Now() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+SIZE_T WorkingSet(bool peak) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+}
+
+// Takes what the store writes and forgets it: the store's own inflate without the files.
+class TDiscardStream : public TStream {
+public:
+    Integer Write(const void*, Integer count) override { return count; }
+    Integer Read(void*, Integer) override { return 0; }
+    Int64 Seek(Int64, TSeekOrigin) override { return 0; }
+    void SetSize(Int64) override {}
+};
+
+// Takes an item's stored-item payload as it is written and inflates it with plain zlib
+// into a small buffer: the raw inflate the extraction is measured against.
+class TInflateSink : public TStream {
+public:
+    TInflateSink() { inflateInit(&FZ); }
+    ~TInflateSink() override { inflateEnd(&FZ); }
+
+    Integer Write(const void* buffer, Integer count) override {
+        const Byte* bytes = static_cast<const Byte*>(buffer);
+        Integer skip = std::min(count, FLengthLeft);
+        FLengthLeft -= skip;
+        FZ.next_in = const_cast<Bytef*>(bytes + skip);
+        FZ.avail_in = uInt(count - skip);
+        while (FZ.avail_in > 0) {
+            FZ.next_out = FOut.data();
+            FZ.avail_out = uInt(FOut.size());
+            const int code = inflate(&FZ, Z_NO_FLUSH);
+            Inflated += Int64(FOut.size() - FZ.avail_out);
+            if (code == Z_STREAM_END)
+                break;
+            if (code != Z_OK)
+                throw Exception("raw inflate failed");
+        }
+        return count;
+    }
+    Integer Read(void*, Integer) override { return 0; }
+    Int64 Seek(Int64, TSeekOrigin) override { return 0; }
+    void SetSize(Int64) override {}
+
+    Int64 Inflated = 0;
+
+private:
+    z_stream FZ{};
+    Integer FLengthLeft = 4;
+    std::vector<Byte> FOut = std::vector<Byte>(0x10000);
+};
+
+int Measure(const std::string& formFile, const std::string& folder) {
+    const SIZE_T startSet = WorkingSet(false);
+    TBenchForm form;
+    {
+        TFileStream in(formFile, fmOpenRead | fmShareDenyWrite);
+        TFormReader(in).ReadRootComponent(form);
+    }
+    auto& store = *static_cast<TkvStorage*>(form.Components(0));
+    const double original = store.OriginalSize(), compressed = store.Size();
+
+    const auto removeFiles = [&] {
+        for (Integer i = 0; i < store.StoredItems().Count(); ++i)
+            RemoveFile(IncludeTrailingBackslash(folder) + store.StoredItemAt(i)->FileName());
+    };
+    double bestExtract = 1e9, bestRaw = 1e9, bestDiscard = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        // The setup writes into a folder from which the last run deleted the files.
+        removeFiles();
+        double t = Now();
+        if (!store.ExtractToFolder(folder)) {
+            std::printf("extraction failed\n");
+            return 1;
+        }
+        bestExtract = std::min(bestExtract, Now() - t);
+
+        t = Now();
+        Int64 inflated = 0;
+        for (Integer i = 0; i < store.StoredItems().Count(); ++i) {
+            TInflateSink sink;
+            store.StoredItemAt(i)->WriteData(sink);
+            inflated += sink.Inflated;
+        }
+        bestRaw = std::min(bestRaw, Now() - t);
+
+        t = Now();
+        TDiscardStream discard;
+        for (Integer i = 0; i < store.StoredItems().Count(); ++i)
+            store.StoredItemAt(i)->SaveToStream(&discard);
+        bestDiscard = std::min(bestDiscard, Now() - t);
+        if (inflated != Int64(original) + 4 * store.StoredItems().Count()) {
+            std::printf("raw inflate gave %lld bytes\n", (long long)inflated);
+            return 1;
+        }
+    }
+    removeFiles();
+    RemoveDirectoryA(folder.c_str());
+
+    const double extractRate = original / MB / bestExtract, rawRate = original / MB / bestRaw;
+    const double discardRate = original / MB / bestDiscard;
+    const double peak = double(WorkingSet(true)) / MB;
+    std::printf("store: %d items, %.2f MB of files in %.2f MB of zlib data (ratio %s)\n",
+                store.StoredItems().Count(), original / MB, compressed / MB, store.Ratio().c_str());
+    std::printf("extraction into a folder: %8.1f MB/s (best of %d)\n", extractRate, Rounds);
+    std::printf("raw inflate into memory:  %8.1f MB/s (best of %d)\n", rawRate, Rounds);
+    std::printf("extraction / raw inflate: %8.2f (target 0.80 or better)\n", extractRate / rawRate);
+    std::printf("store inflate, no files:  %8.1f MB/s (%.2f of raw inflate)\n", discardRate, discardRate / rawRate);
+    std::printf("peak working set:         %8.1f MB (%.1f MB at start; budget compressed + 8 MB = %.1f MB)\n",
+                peak, double(startSet) / MB, compressed / MB + 8);
+    std::printf("peak above start:         %8.1f MB\n", peak - double(startSet) / MB);
+    return 0;
+}
+
+int RunMeasuringChild(const std::string& formFile, const std::string& folder) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string commandLine = "\"";
+    commandLine.append(exe).append("\" measure \"").append(formFile).append("\" \"").append(folder).append("\"");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        std::printf("cannot start the measuring process: %s\n", SysErrorMessage(GetLastError()).c_str());
+        return 1;
+    }
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, 10 * 60 * 1000) != WAIT_OBJECT_0)
+        std::printf("the measuring process did not end within 10 minutes\n");
+    else
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 4 && std::string(argv[1]) == "measure")
+            return Measure(argv[2], argv[3]);
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        const std::string formFile = std::string(temp) + "kvStorage_bench.form";
+        MakeFormData(formFile);
+        std::fflush(stdout);
+        const int code = RunMeasuringChild(formFile, std::string(temp) + "kvStorage_bench");
+        RemoveFile(formFile);
+        return code;
+    } catch (const Exception& e) {
+        std::printf("failed: %s\n", e.Message().c_str());
+        return 1;
+    }
+}

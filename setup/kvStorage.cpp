@@ -1,0 +1,332 @@
+#include "setup/kvStorage.h"
+
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FileStream.h"
+#include "platform/rtl/Filer.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/Strings.h"
+
+namespace {
+
+constexpr const char* CompressionNames[] = {"clNone", "clFastest", "clDefault", "clMax"};
+
+TCompressionLevel CompressionFromName(const std::string& name) {
+    for (size_t i = 0; i < std::size(CompressionNames); ++i)
+        if (name == CompressionNames[i])
+            return TCompressionLevel(i);
+    throw EReadError("Invalid property value");
+}
+
+std::string RatioText(Integer size, Integer originalSize) {
+    if (originalSize == 0)
+        return "100%";
+    return Format("%f", {double(size) / double(originalSize) * 100.0}) + "%";
+}
+
+// Reads a signed 32-bit size that must not be negative.
+Integer ReadSize(TStream& stream) {
+    Integer size;
+    stream.ReadBuffer(&size, sizeof size);
+    if (size < 0)
+        throw EReadError();
+    return size;
+}
+
+} // namespace
+
+// ---- TkvStoredItem
+
+TkvStoredItem::TkvStoredItem(TCollection* collection)
+    : TCollectionItem(collection), FData(std::make_unique<TMemoryStream>()) {}
+
+TkvStoredItem::~TkvStoredItem() {
+    FData.reset();
+    LeaveCollection();
+    if (OnDestroy)
+        OnDestroy(this);
+}
+
+bool TkvStoredItem::StoreIsLoading() const {
+    auto* store = Collection() ? dynamic_cast<TComponent*>(Collection()->GetOwner()) : nullptr;
+    return store && store->IsLoading();
+}
+
+void TkvStoredItem::ChangeCompression(TCompressionLevel level) {
+    if (StoreIsLoading()) {
+        FCompression = level;
+        return;
+    }
+    if (level == FCompression)
+        return;
+    TMemoryStream content;
+    SaveToStream(&content);
+    FCompression = level;
+    LoadFromStream(&content);
+}
+
+void TkvStoredItem::SetDisplayName(const std::string& name) {
+    if (AnsiCompareText(name, FItemName) == 0)
+        return;
+    if (TCollection* collection = Collection()) {
+        for (Integer i = 0; i < collection->Count(); ++i) {
+            auto* other = static_cast<TkvStoredItem*>(collection->Items(i));
+            if (other != this && AnsiCompareText(other->FItemName, name) == 0)
+                throw Exception("Duplicated stored item name");
+        }
+    }
+    FItemName = name;
+    TCollectionItem::SetDisplayName(name);
+}
+
+void TkvStoredItem::SetStoredFileName(const std::string& fileName) {
+    if (StoreIsLoading())
+        FFileName = fileName;
+}
+
+void TkvStoredItem::SetStoredFileSize(Integer fileSize) {
+    if (StoreIsLoading())
+        FFileSize = fileSize;
+}
+
+Integer TkvStoredItem::Size() const {
+    return Integer(FData->Size());
+}
+
+std::string TkvStoredItem::Ratio() const {
+    return RatioText(Size(), FFileSize);
+}
+
+void TkvStoredItem::SaveToStream(TStream* target) {
+    if (!target)
+        return;
+    FData->SetPosition(0);
+    if (OnBeforeSave)
+        OnBeforeSave(this, *target);
+    if (FCompression != TCompressionLevel::clNone && FData->Size() > 0) {
+        TDecompressionStream inflater(*FData);
+        const Integer size = ReadSize(inflater);
+        if (size != 0)
+            target->CopyFrom(inflater, size);
+    } else {
+        FData->SaveToStream(*target);
+    }
+    if (OnAfterSave)
+        OnAfterSave(this);
+}
+
+void TkvStoredItem::LoadFromStream(TStream* source) {
+    FData->Clear();
+    if (!source || source->Size() == 0)
+        return;
+    source->SetPosition(0);
+    if (OnBeforeLoad)
+        OnBeforeLoad(this, *source);
+    if (FCompression != TCompressionLevel::clNone) {
+        TCompressionStream deflater(FCompression, *FData);
+        const Integer size = Integer(source->Size());
+        deflater.WriteBuffer(&size, sizeof size);
+        deflater.CopyFrom(*source, size);
+        FFileSize = size;
+    } else {
+        FData->CopyFrom(*source, 0);
+    }
+    if (OnAfterLoad)
+        OnAfterLoad(this);
+}
+
+void TkvStoredItem::SaveToFile(const std::string& fileName) {
+    auto file = std::make_unique<TFileStream>(fileName, fmCreate);
+    try {
+        SaveToStream(file.get());
+    } catch (...) {
+        // A truncated file under the item's name would pass for the real one.
+        file.reset();
+        RemoveFile(fileName);
+        throw;
+    }
+}
+
+void TkvStoredItem::WriteData(TStream& stream) {
+    FData->SetPosition(0);
+    const Integer length = Size();
+    stream.WriteBuffer(&length, sizeof length);
+    FData->SaveToStream(stream);
+}
+
+void TkvStoredItem::ReadData(TStream& stream) {
+    FData->Clear();
+    const Integer length = ReadSize(stream);
+    // A length beyond what the payload holds fails before anything is allocated for it.
+    if (length > stream.Size() - stream.Position())
+        throw EReadError();
+    FData->SetSize(length);
+    stream.ReadBuffer(FData->Memory(), length);
+}
+
+void TkvStoredItem::DefineProperties(TFiler& filer) {
+    TCollectionItem::DefineProperties(filer);
+    // Only the notify events can be bound by method name from form data.
+    filer.DefineEvent("OnDestroy", OnDestroy);
+    filer.DefineEvent("OnAfterLoad", OnAfterLoad);
+    filer.DefineEvent("OnAfterSave", OnAfterSave);
+    filer.DefineProperty(
+        "Compression", [this](const TPropertyValue& v) { ChangeCompression(CompressionFromName(v.AsIdent())); },
+        [this] { return TPropertyValue::Ident(CompressionNames[size_t(FCompression)]); },
+        FCompression != TCompressionLevel::clDefault);
+    filer.DefineProperty(
+        "Tag", [this](const TPropertyValue& v) { SetTag(v.AsInteger()); },
+        [this] { return TPropertyValue::Int(FTag); }, true);
+    filer.DefineProperty(
+        "Name", [this](const TPropertyValue& v) { SetDisplayName(v.AsString()); },
+        [this] { return TPropertyValue::String(FItemName); }, !FItemName.empty());
+    filer.DefineProperty(
+        "FileName", [this](const TPropertyValue& v) { SetStoredFileName(v.AsString()); },
+        [this] { return TPropertyValue::String(FFileName); }, !FFileName.empty());
+    filer.DefineProperty(
+        "FileSize", [this](const TPropertyValue& v) { SetStoredFileSize(v.AsInteger()); },
+        [this] { return TPropertyValue::Int(FFileSize); }, true);
+    filer.DefineProperty(
+        "Size", [this](const TPropertyValue& v) { SetDataSize(v.AsInteger()); },
+        [this] { return TPropertyValue::Int(Size()); }, true);
+    filer.DefineProperty(
+        "Ratio", [this](const TPropertyValue& v) { SetRatioText(v.AsString()); },
+        [this] { return TPropertyValue::String(Ratio()); }, true);
+    filer.DefineBinaryProperty(
+        "StoredItem", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); },
+        FData->Size() > 0);
+}
+
+void TkvStoredItem::AssignTo(TPersistent* dest) {
+    auto* item = dynamic_cast<TkvStoredItem*>(dest);
+    if (!item) {
+        TCollectionItem::AssignTo(dest);
+        return;
+    }
+    if (item == this)
+        return;
+    item->FTag = FTag;
+    item->FData->Clear();
+    item->FData->CopyFrom(*FData, 0);
+}
+
+// ---- TkvStoredItems
+
+TkvStoredItems::TkvStoredItems(TkvStorage* owner, TItemFactory itemClass)
+    : TCollection(std::move(itemClass)), FOwnerStorage(owner) {}
+
+TPersistent* TkvStoredItems::GetOwner() const {
+    return FOwnerStorage;
+}
+
+TkvStoredItem* TkvStoredItems::GetStoredItem(Integer index) const {
+    return static_cast<TkvStoredItem*>(Items(index));
+}
+
+std::string TkvStoredItems::GetAttr(Integer index) const {
+    return index == 0 ? "Name" : "";
+}
+
+std::string TkvStoredItems::GetItemAttr(Integer index, Integer itemIndex) const {
+    return index == 0 ? Items(itemIndex)->GetDisplayName() : "";
+}
+
+void TkvStoredItems::SetItemName(TCollectionItem* item) {
+    Integer n = 1;
+    std::string candidate;
+    for (bool taken = true; taken; ++n) {
+        candidate = Format("kvStoredItem%d", {n});
+        taken = false;
+        for (Integer i = 0; i < Count() && !taken; ++i)
+            taken = Items(i) != item && CompareText(Items(i)->GetDisplayName(), candidate) == 0;
+    }
+    item->SetDisplayName(candidate);
+}
+
+// ---- TkvStorage
+
+TkvStorage::TkvStorage(TComponent* owner)
+    : TComponent(owner),
+      FStoredItems(std::make_unique<TkvStoredItems>(this, [](TCollection* c) { return new TkvStoredItem(c); })) {}
+
+TkvStorage::~TkvStorage() {
+    FStoredItems.reset();
+}
+
+Integer TkvStorage::OriginalSize() const {
+    // A 32-bit sum that wraps as the original's Integer arithmetic does.
+    Cardinal sum = 0;
+    for (Integer i = 0; i < FStoredItems->Count(); ++i)
+        sum += Cardinal(FStoredItems->GetStoredItem(i)->FileSize());
+    return Integer(sum);
+}
+
+Integer TkvStorage::Size() const {
+    Cardinal sum = 0;
+    for (Integer i = 0; i < FStoredItems->Count(); ++i)
+        sum += Cardinal(FStoredItems->GetStoredItem(i)->Size());
+    return Integer(sum);
+}
+
+std::string TkvStorage::Ratio() const {
+    return RatioText(Size(), OriginalSize());
+}
+
+std::string TkvStorage::Version() const {
+    return Format("%d.%d", {(FVersionNumber >> 8) & 0xFF, FVersionNumber & 0xFF});
+}
+
+void TkvStorage::SetItems(TkvStoredItems* items) {
+    FStoredItems->Assign(items);
+}
+
+bool TkvStorage::ExtractToFolder(const std::string& folder) {
+    bool result = true;
+    const Integer count = FStoredItems->Count();
+    for (Integer i = 0; i < count; ++i) {
+        TkvStoredItem* item = FStoredItems->GetStoredItem(i);
+        std::string path = IncludeTrailingBackslash(folder);
+        std::string fileName = item->FileName();
+        bool canExtract = true;
+        if (OnBeforeExtract)
+            OnBeforeExtract(this, path, fileName, canExtract);
+        if (!canExtract || !ForceDirectories(folder))
+            continue;
+        bool written = true;
+        try {
+            item->SaveToFile(path + fileName);
+        } catch (const std::exception&) {
+            written = false;
+        }
+        if (!written) {
+            result = false;
+            if (OnExtractError)
+                OnExtractError(this, folder, item->FileName());
+        } else if (OnAfterExtract) {
+            OnAfterExtract(this, path, fileName);
+        }
+    }
+    return result;
+}
+
+TkvStoredItem* TkvStorage::StoredItemAt(Integer index) const {
+    if (index >= FStoredItems->Count())
+        return nullptr;
+    return FStoredItems->GetStoredItem(index);
+}
+
+void TkvStorage::DefineProperties(TFiler& filer) {
+    TComponent::DefineProperties(filer);
+    filer.DefineProperty(
+        "OriginalSize", [this](const TPropertyValue& v) { SetReadOnlySize(v.AsInteger()); },
+        [this] { return TPropertyValue::Int(OriginalSize()); }, true);
+    filer.DefineProperty(
+        "Ratio", [this](const TPropertyValue& v) { SetRatioText(v.AsString()); },
+        [this] { return TPropertyValue::String(Ratio()); }, true);
+    filer.DefineProperty(
+        "Size", [this](const TPropertyValue& v) { SetReadOnlySize(v.AsInteger()); },
+        [this] { return TPropertyValue::Int(Size()); }, true);
+    filer.DefineCollection("StoredItems", *FStoredItems);
+    filer.DefineProperty(
+        "Version", [this](const TPropertyValue& v) { SetVersionText(v.AsString()); },
+        [this] { return TPropertyValue::String(Version()); }, true);
+}

@@ -1,0 +1,123 @@
+#include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FileStream.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+
+namespace {
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, cwd);
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        FPath = std::string(cwd) + "\\filestream_" + test + ".bin";
+        RemoveFile(FPath);
+    }
+    void TearDown() override { RemoveFile(FPath); }
+
+    void MakeFile(const std::string& content) {
+        TFileStream f(FPath, fmCreate);
+        f.WriteBuffer(content.data(), Integer(content.size()));
+    }
+
+    std::string FPath;
+};
+
+} // namespace
+
+TEST_F(FileStreamTest, CreateReplacesAndOpenReads) {
+    MakeFile("a much longer first content");
+    MakeFile("second");
+    TFileStream f(FPath, fmOpenRead);
+    EXPECT_EQ(f.Size(), 6);
+    EXPECT_EQ(f.FileName(), FPath);
+    char buffer[6];
+    f.ReadBuffer(buffer, 6);
+    EXPECT_EQ(std::string(buffer, 6), "second");
+    EXPECT_THROW(f.ReadBuffer(buffer, 1), EReadError);
+    // Opened for reading only: nothing can be written.
+    EXPECT_THROW(f.WriteBuffer("x", 1), EWriteError);
+}
+
+TEST_F(FileStreamTest, ReadWriteSeekAndSetSize) {
+    MakeFile("0123456789");
+    {
+        TFileStream f(FPath, fmOpenReadWrite);
+        f.Seek(-3, TSeekOrigin::soEnd);
+        f.WriteBuffer("XY", 2);
+        f.SetSize(8);
+        EXPECT_EQ(f.Size(), 8);
+    }
+    TFileStream f(FPath, fmOpenRead);
+    char buffer[8];
+    f.ReadBuffer(buffer, 8);
+    EXPECT_EQ(std::string(buffer, 8), "0123456X");
+}
+
+struct ShareCase {
+    const char* Name;
+    Word First;  // the mode the file is held open with
+    Word Second; // the mode of a second open while the first is held
+    bool SecondOpens;
+};
+
+class FileStreamShare : public FileStreamTest, public ::testing::WithParamInterface<ShareCase> {};
+
+TEST_P(FileStreamShare, SecondOpenHonoursTheFirstOpensShareMode) {
+    MakeFile("shared");
+    TFileStream first(FPath, GetParam().First);
+    if (GetParam().SecondOpens) {
+        EXPECT_NO_THROW(TFileStream(FPath, GetParam().Second));
+    } else {
+        EXPECT_THROW(TFileStream(FPath, GetParam().Second), EFOpenError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FileStreamShare,
+    ::testing::Values(
+        ShareCase{"DenyNoneAllowsWriters", fmOpenRead | fmShareDenyNone, fmOpenReadWrite | fmShareDenyNone, true},
+        ShareCase{"DenyWriteAllowsReaders", fmOpenRead | fmShareDenyWrite, fmOpenRead | fmShareDenyNone, true},
+        ShareCase{"DenyWriteRefusesWriters", fmOpenRead | fmShareDenyWrite, fmOpenWrite | fmShareDenyNone, false},
+        ShareCase{"DenyReadRefusesReaders", fmOpenWrite | fmShareDenyRead, fmOpenRead | fmShareDenyNone, false},
+        ShareCase{"DenyReadAllowsWriters", fmOpenWrite | fmShareDenyRead, fmOpenWrite | fmShareDenyNone, true},
+        ShareCase{"ExclusiveRefusesReaders", fmOpenRead | fmShareExclusive, fmOpenRead | fmShareDenyNone, false},
+        // A second opener must itself share what the first one does.
+        ShareCase{"SecondExclusiveRefused", fmOpenRead | fmShareDenyNone, fmOpenRead | fmShareExclusive, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FileStreamTest, ErrorsNameTheFileAndTheSystemsReason) {
+    const std::string missing = FPath + ".missing";
+    try {
+        TFileStream f(missing, fmOpenRead);
+        FAIL() << "opened a missing file";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot open file \"" + missing + "\". ", 0), 0u) << e.Message();
+        EXPECT_GT(e.Message().size(), ("Cannot open file \"" + missing + "\". ").size());
+    }
+
+    const std::string inMissingFolder = FPath + ".folder\\file.bin";
+    try {
+        TFileStream f(inMissingFolder, fmCreate);
+        FAIL() << "created a file in a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message().rfind("Cannot create file \"" + inMissingFolder + "\". ", 0), 0u) << e.Message();
+        EXPECT_NE(e.Message().find(SysErrorMessage(ERROR_PATH_NOT_FOUND)), std::string::npos) << e.Message();
+    }
+
+    // fmCreate holds the file exclusively until it is closed.
+    auto holder = std::make_unique<TFileStream>(FPath, fmCreate);
+    EXPECT_THROW(TFileStream(FPath, fmOpenRead | fmShareDenyNone), EFOpenError);
+    EXPECT_THROW(TFileStream(FPath, fmCreate), EFCreateError);
+    holder.reset();
+    EXPECT_NO_THROW(TFileStream(FPath, fmOpenRead));
+}

@@ -1,0 +1,109 @@
+#include "platform/rtl/HandleStream.h"
+#include "platform/rtl/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string StringOf(TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+}
+
+} // namespace
+
+TEST(MemoryStream, PositionSizeAndGrowth) {
+    TMemoryStream s;
+    EXPECT_EQ(s.Size(), 0);
+    s.WriteBuffer("hello", 5);
+    EXPECT_EQ(s.Position(), 5);
+    s.SetPosition(1);
+    s.WriteBuffer("EL", 2);
+    EXPECT_EQ(StringOf(s), "hELlo");
+    EXPECT_EQ(s.Seek(-1, TSeekOrigin::soEnd), 4);
+    s.WriteBuffer("O world", 7);
+    EXPECT_EQ(StringOf(s), "hELlO world");
+
+    char buffer[8] = {};
+    s.SetPosition(9);
+    EXPECT_EQ(s.Read(buffer, 8), 2);
+    EXPECT_EQ(s.Read(buffer, 8), 0);
+
+    s.SetSize(3);
+    EXPECT_EQ(s.Position(), 3);
+    EXPECT_EQ(StringOf(s), "hEL");
+    s.Clear();
+    EXPECT_EQ(s.Size(), 0);
+    EXPECT_EQ(s.Position(), 0);
+}
+
+TEST(Stream, ReadBufferFailsWithStreamReadErrorWhenShort) {
+    TMemoryStream s;
+    s.WriteBuffer("abc", 3);
+    s.SetPosition(0);
+    char buffer[4];
+    try {
+        s.ReadBuffer(buffer, 4);
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+    }
+}
+
+TEST(Stream, CopyFromCountedOrWhole) {
+    TMemoryStream source;
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7);
+    source.WriteBuffer(big.data(), Integer(big.size()));
+
+    // Count 0: the whole source from its start, whatever its position.
+    TMemoryStream whole;
+    source.SetPosition(50);
+    EXPECT_EQ(whole.CopyFrom(source, 0), Int64(big.size()));
+    EXPECT_EQ(StringOf(whole), big);
+
+    // A count: from the source's position on, across several buffers.
+    TMemoryStream part;
+    source.SetPosition(10);
+    EXPECT_EQ(part.CopyFrom(source, 150000), 150000);
+    EXPECT_EQ(StringOf(part), big.substr(10, 150000));
+
+    source.SetPosition(big.size() - 5);
+    TMemoryStream shortCopy;
+    EXPECT_THROW(shortCopy.CopyFrom(source, 10), EReadError);
+}
+
+TEST(MemoryStream, LoadAndSaveWholeStreams) {
+    TMemoryStream a, b;
+    a.WriteBuffer("content", 7);
+    b.LoadFromStream(a);
+    EXPECT_EQ(b.Position(), 0);
+    EXPECT_EQ(StringOf(b), "content");
+    TMemoryStream c;
+    c.WriteBuffer(">", 1);
+    b.SaveToStream(c);
+    EXPECT_EQ(StringOf(c), ">content");
+}
+
+TEST(HandleStream, WorksOverAHandleItDoesNotOwn) {
+    HANDLE readEnd, writeEnd;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    {
+        THandleStream out(writeEnd);
+        out.WriteBuffer("through a pipe", 14);
+    }
+    // The stream left the handle open.
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(writeEnd, "!", 1, &written, nullptr));
+    CloseHandle(writeEnd);
+    THandleStream in(readEnd);
+    char buffer[32] = {};
+    in.ReadBuffer(buffer, 15);
+    EXPECT_EQ(std::string(buffer), "through a pipe!");
+    EXPECT_EQ(in.Read(buffer, 1), 0);
+    CloseHandle(readEnd);
+}

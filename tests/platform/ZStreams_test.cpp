@@ -1,0 +1,147 @@
+#include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/ZStreams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string StringOf(TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+}
+
+std::string Deflate(const std::string& content, TCompressionLevel level) {
+    TMemoryStream target;
+    {
+        TCompressionStream deflater(level, target);
+        deflater.WriteBuffer(content.data(), Integer(content.size()));
+    }
+    return StringOf(target);
+}
+
+// Inflates everything in pieces of the given size.
+std::string Inflate(TStream& source, Integer piece) {
+    TDecompressionStream inflater(source);
+    std::string out;
+    std::string buffer(size_t(piece), '\0');
+    for (Integer n; (n = inflater.Read(buffer.data(), piece)) > 0;)
+        out.append(buffer.data(), size_t(n));
+    return out;
+}
+
+std::string Sample() {
+    std::string s;
+    for (int i = 0; s.size() < 300000; ++i)
+        s += "line " + std::to_string(i * 7919 % 1000) + " of the sample\r\n";
+    return s;
+}
+
+} // namespace
+
+struct Level {
+    TCompressionLevel Value;
+    int Header2;
+};
+
+class ZStreamLevels : public ::testing::TestWithParam<Level> {};
+
+TEST_P(ZStreamLevels, RoundTripWithTheLevelsHeader) {
+    const std::string content = Sample();
+    const std::string zlib = Deflate(content, GetParam().Value);
+    ASSERT_GT(zlib.size(), 2u);
+    EXPECT_EQ(Byte(zlib[0]), 0x78);
+    EXPECT_EQ(Byte(zlib[1]), GetParam().Header2);
+    TMemoryStream source;
+    source.WriteBuffer(zlib.data(), Integer(zlib.size()));
+    source.SetPosition(0);
+    EXPECT_EQ(Inflate(source, 4096), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ZStreamLevels,
+                         ::testing::Values(Level{TCompressionLevel::clNone, 0x01}, Level{TCompressionLevel::clFastest, 0x01},
+                                           Level{TCompressionLevel::clDefault, 0x9C},
+                                           Level{TCompressionLevel::clMax, 0xDA}));
+
+TEST(ZStreams, CompressorWritesAtTheTargetsPositionAndCountsInput) {
+    TMemoryStream target;
+    target.WriteBuffer("head", 4);
+    {
+        TCompressionStream deflater(TCompressionLevel::clDefault, target);
+        deflater.WriteBuffer("abc", 3);
+        deflater.WriteBuffer("def", 3);
+        EXPECT_EQ(deflater.Position(), 6);
+        EXPECT_THROW(deflater.Seek(0, TSeekOrigin::soBeginning), EZlibError);
+        char c;
+        EXPECT_THROW(deflater.Read(&c, 1), EZlibError);
+    }
+    EXPECT_EQ(StringOf(target).substr(0, 4), "head");
+    target.SetPosition(4);
+    EXPECT_EQ(Inflate(target, 100), "abcdef");
+}
+
+TEST(ZStreams, InflatesFromTheSourcesPositionPieceByPieceAndStopsAtTheStreamsEnd) {
+    const std::string content = Sample();
+    TMemoryStream source;
+    source.WriteBuffer("xyz", 3);
+    const std::string zlib = Deflate(content, TCompressionLevel::clDefault);
+    source.WriteBuffer(zlib.data(), Integer(zlib.size()));
+    source.WriteBuffer("trailing bytes", 14);
+    for (Integer piece : {1, 7, 65536, 1 << 20}) {
+        source.SetPosition(3);
+        EXPECT_EQ(Inflate(source, piece), content) << piece;
+    }
+
+    source.SetPosition(3);
+    TDecompressionStream inflater(source);
+    char buffer[100];
+    inflater.ReadBuffer(buffer, 100);
+    EXPECT_EQ(inflater.Position(), 100);
+    EXPECT_THROW(inflater.SetSize(0), EZlibError);
+}
+
+TEST(ZStreams, DamagedDataRaisesError) {
+    std::string zlib = Deflate(Sample(), TCompressionLevel::clDefault);
+    for (size_t i = 40; i < 80; ++i)
+        zlib[i] = char(~zlib[i]);
+    TMemoryStream source;
+    source.WriteBuffer(zlib.data(), Integer(zlib.size()));
+    source.SetPosition(0);
+    try {
+        Inflate(source, 4096);
+        FAIL() << "no error";
+    } catch (const EZlibError& e) {
+        EXPECT_EQ(e.Message(), "Error");
+    }
+
+    TMemoryStream notZlib;
+    notZlib.WriteBuffer("this is not zlib", 16);
+    notZlib.SetPosition(0);
+    EXPECT_THROW(Inflate(notZlib, 10), EZlibError);
+}
+
+TEST(ZStreams, ShortStreamAnswersFewerBytes) {
+    const std::string content = Sample();
+    const std::string zlib = Deflate(content, TCompressionLevel::clDefault);
+    TMemoryStream source;
+    source.WriteBuffer(zlib.data(), Integer(zlib.size() / 2));
+    source.SetPosition(0);
+    const std::string got = Inflate(source, 4096);
+    EXPECT_LT(got.size(), content.size());
+    EXPECT_EQ(got, content.substr(0, got.size()));
+
+    source.SetPosition(0);
+    TDecompressionStream inflater(source);
+    std::string all(content.size(), '\0');
+    try {
+        inflater.ReadBuffer(all.data(), Integer(all.size()));
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+    }
+
+    TMemoryStream empty;
+    TDecompressionStream nothing(empty);
+    char c;
+    EXPECT_EQ(nothing.Read(&c, 1), 0);
+}
