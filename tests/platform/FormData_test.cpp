@@ -1,0 +1,317 @@
+#include "platform/rtl/Collection.h"
+#include "platform/rtl/MemoryStream.h"
+#include "platform/vcl/FormData.h"
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/FormWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Log;
+
+class TEntry : public TCollectionItem {
+public:
+    explicit TEntry(TCollection* collection) : TCollectionItem(collection) {}
+    std::string ClassName() const override { return "TEntry"; }
+    void DefineProperties(TFiler& filer) override {
+        filer.DefineProperty(
+            "Value", [this](const TPropertyValue& v) { Value = v.AsInteger(); },
+            [this] { return TPropertyValue::Int(Value); }, true);
+    }
+    Integer Value = 0;
+};
+
+class TEntries : public TCollection {
+public:
+    TEntries() : TCollection([](TCollection* c) { return new TEntry(c); }) {}
+    TEntry* Entry(Integer index) const { return static_cast<TEntry*>(Items(index)); }
+};
+
+// A component with one property of every kind the format carries.
+class TWidget : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::string ClassName() const override { return "TWidget"; }
+
+    void DefineProperties(TFiler& filer) override {
+        TComponent::DefineProperties(filer);
+        filer.DefineProperty(
+            "Count", [this](const TPropertyValue& v) { Record("Count"); Count = v.AsInteger(); },
+            [this] { return TPropertyValue::Int(Count); }, true);
+        filer.DefineProperty(
+            "Caption", [this](const TPropertyValue& v) { Record("Caption"); Caption = v.AsString(); },
+            [this] { return TPropertyValue::String(Caption); }, !Caption.empty());
+        filer.DefineProperty(
+            "Color", [this](const TPropertyValue& v) { Color = v.AsIdent(); },
+            [this] { return TPropertyValue::Ident(Color); }, true);
+        filer.DefineProperty(
+            "Enabled", [this](const TPropertyValue& v) { Enabled = v.AsBoolean(); },
+            [this] { return TPropertyValue::Boolean(Enabled); }, true);
+        filer.DefineProperty(
+            "Style", [this](const TPropertyValue& v) { Style = v.AsSet(); },
+            [this] { return TPropertyValue::Set(Style); }, true);
+        filer.DefineCollection("Entries", Entries);
+        filer.DefineEvent("OnClick", OnClick);
+        filer.DefineBinaryProperty(
+            "Blob",
+            [this](TStream& s) {
+                Record("Blob");
+                BlobSize = s.Size();
+                const Integer count = ReadFirst < 0 ? Integer(s.Size()) : ReadFirst;
+                Blob.resize(size_t(count));
+                s.ReadBuffer(Blob.data(), count);
+            },
+            [this](TStream& s) { s.WriteBuffer(Blob.data(), Integer(Blob.size())); }, !Blob.empty());
+    }
+
+    void Loaded() override {
+        Log.push_back("Loaded " + Name() + (IsLoading() ? " loading" : ""));
+        TComponent::Loaded();
+    }
+
+    // Notes whether this component and the first widget read are loading while a value is taken.
+    void Record(const std::string& property) {
+        Log.push_back(Name() + "." + property + (IsLoading() ? " loading" : ""));
+    }
+
+    Integer Count = 0;
+    std::string Caption;
+    std::string Color = "clBtnFace";
+    bool Enabled = false;
+    std::vector<std::string> Style;
+    TEntries Entries;
+    TNotifyEvent OnClick;
+    std::string Blob;
+    Integer ReadFirst = -1; // how much of the payload the reader takes (-1: all); the rest is skipped
+    Int64 BlobSize = -1;
+};
+
+class TRoot : public TWidget {
+public:
+    TRoot() : TWidget(nullptr) {}
+    std::string ClassName() const override { return "TRoot"; }
+    TComponent* CreateStreamedComponent(const std::string& className) override {
+        return className == "TWidget" ? new TWidget(this) : nullptr;
+    }
+    TNotifyEvent MethodAddress(const std::string& name) override {
+        if (name == "ButtonClick")
+            return [](TObject*) { Log.push_back("clicked"); };
+        return {};
+    }
+    TWidget& Child(Integer index) { return *static_cast<TWidget*>(Components(index)); }
+};
+
+std::string StringOf(TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
+}
+
+std::string Write(TComponent& root) {
+    TMemoryStream stream;
+    TFormWriter writer(stream);
+    writer.WriteSignature();
+    writer.WriteComponent(root);
+    return StringOf(stream);
+}
+
+void Read(const std::string& bytes, TComponent& root) {
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    stream.SetPosition(0);
+    TFormReader(stream).ReadRootComponent(root);
+}
+
+std::string Le32(Integer value) {
+    std::string s(4, '\0');
+    std::memcpy(s.data(), &value, 4);
+    return s;
+}
+
+// A form written by hand: the root with the given own properties and one child widget.
+std::string HandForm(void (*rootProperties)(TFormWriter&), void (*childProperties)(TFormWriter&)) {
+    TMemoryStream stream;
+    TFormWriter w(stream);
+    w.WriteSignature();
+    w.BeginComponent("TRoot", "Root");
+    rootProperties(w);
+    w.EndProperties();
+    w.BeginComponent("TWidget", "Child");
+    childProperties(w);
+    w.EndProperties();
+    w.EndComponent();
+    w.EndComponent();
+    return StringOf(stream);
+}
+
+class FormData : public ::testing::Test {
+protected:
+    void SetUp() override { Log.clear(); }
+};
+
+} // namespace
+
+TEST_F(FormData, RoundTripOfEveryKindOfValue) {
+    TRoot source;
+    source.SetName("Root");
+    source.SetTag(5);
+    source.Count = -7;
+    source.Caption = "Pondix update";
+    source.Color = "clWindowText";
+    source.Enabled = true;
+    source.Style = {"fsBold", "fsItalic"};
+    auto* child = new TWidget(&source);
+    child->SetName("Child");
+    child->Blob = std::string("\0\1binary\xFF", 9);
+    for (Integer v : {3, 1, 2})
+        static_cast<TEntry*>(child->Entries.Add())->Value = v;
+    child->OnClick = [](TObject*) {};
+    const std::string bytes = Write(source);
+
+    TRoot read;
+    Read(bytes, read);
+    EXPECT_EQ(read.Name(), "Root");
+    EXPECT_EQ(read.Tag(), 5);
+    EXPECT_EQ(read.Count, -7);
+    EXPECT_EQ(read.Caption, "Pondix update");
+    EXPECT_EQ(read.Color, "clWindowText");
+    EXPECT_TRUE(read.Enabled);
+    EXPECT_EQ(read.Style, (std::vector<std::string>{"fsBold", "fsItalic"}));
+    ASSERT_EQ(read.ComponentCount(), 1);
+    TWidget& readChild = read.Child(0);
+    EXPECT_EQ(readChild.Name(), "Child");
+    EXPECT_EQ(readChild.Owner(), &read);
+    EXPECT_EQ(readChild.Tag(), 0);
+    ASSERT_EQ(readChild.Entries.Count(), 3);
+    EXPECT_EQ(readChild.Entries.Entry(0)->Value, 3);
+    EXPECT_EQ(readChild.Entries.Entry(2)->Value, 2);
+    EXPECT_FALSE(readChild.OnClick) << "the writer leaves events out";
+    EXPECT_EQ(readChild.BlobSize, 9);
+    EXPECT_EQ(readChild.Blob, child->Blob);
+    EXPECT_EQ(Write(read), bytes);
+}
+
+TEST_F(FormData, BinaryPropertyHasItsByteCountBeforeThePayloadAndUnreadBytesAreSkipped) {
+    TRoot source;
+    source.SetName("Root");
+    source.Blob = "0123456789";
+    source.Caption = "after";
+    auto* child = new TWidget(&source);
+    child->SetName("Child");
+    const std::string bytes = Write(source);
+    const size_t at = bytes.find(Le32(4) + "Blob");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(bytes.substr(at + 8, 1 + 4 + 10), char(TValueType::vaBinary) + Le32(10) + "0123456789");
+
+    TRoot read;
+    read.ReadFirst = 3;
+    Read(bytes, read);
+    EXPECT_EQ(read.Blob, "012");
+    EXPECT_EQ(read.BlobSize, 10);
+    EXPECT_EQ(read.Child(0).Name(), "Child");
+}
+
+TEST_F(FormData, ComponentsAreLoadingWhileReadAndLoadedComesAfterTheWholeForm) {
+    const std::string form = HandForm(
+        [](TFormWriter& w) { w.WriteProperty("Count", TPropertyValue::Int(1)); },
+        [](TFormWriter& w) { w.WriteProperty("Caption", TPropertyValue::String("x")); });
+    TRoot read;
+    Read(form, read);
+    EXPECT_EQ(Log, (std::vector<std::string>{"Root.Count loading", "Child.Caption loading", "Loaded Root loading",
+                                             "Loaded Child loading"}));
+    EXPECT_FALSE(read.IsLoading());
+    EXPECT_FALSE(read.Child(0).IsLoading());
+}
+
+TEST_F(FormData, EventsAreBoundByMethodName) {
+    const std::string form = HandForm([](TFormWriter&) {},
+                                      [](TFormWriter& w) { w.WriteProperty("OnClick", TPropertyValue::Ident("ButtonClick")); });
+    TRoot read;
+    Read(form, read);
+    ASSERT_TRUE(read.Child(0).OnClick);
+    read.Child(0).OnClick(&read);
+    EXPECT_EQ(Log.back(), "clicked");
+}
+
+struct BadForm {
+    const char* Name;
+    void (*Child)(TFormWriter&);
+    const char* Message;
+};
+
+class FormDataErrors : public FormData, public ::testing::WithParamInterface<BadForm> {};
+
+TEST_P(FormDataErrors, FailTheReadNamingTheProperty) {
+    const std::string form = HandForm([](TFormWriter&) {}, GetParam().Child);
+    TRoot read;
+    try {
+        Read(form, read);
+        FAIL() << "the form was read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormDataErrors,
+    ::testing::Values(
+        BadForm{"WrongType", [](TFormWriter& w) { w.WriteProperty("Count", TPropertyValue::String("1")); },
+                "Error reading Child.Count: Invalid property value"},
+        BadForm{"UnknownProperty", [](TFormWriter& w) { w.WriteProperty("Width", TPropertyValue::Int(1)); },
+                "Error reading Child.Width: Property Width does not exist"},
+        BadForm{"UnknownMethod",
+                [](TFormWriter& w) { w.WriteProperty("OnClick", TPropertyValue::Ident("Missing")); },
+                "Error reading Child.OnClick: Method Missing not found"},
+        BadForm{"NotBinary", [](TFormWriter& w) { w.WriteProperty("Blob", TPropertyValue::Int(1)); },
+                "Error reading Child.Blob: Invalid property value"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(FormData, ErrorInsideACollectionItemNamesTheItem) {
+    TRoot source;
+    source.SetName("Root");
+    auto* child = new TWidget(&source);
+    child->SetName("Child");
+    child->Entries.Add();
+    child->Entries.Add();
+    std::string bytes = Write(source);
+    // The second entry's value becomes a string of the same size.
+    const size_t at = bytes.rfind(Le32(5) + "Value");
+    bytes[at + 9] = char(TValueType::vaString);
+    bytes.replace(at + 10, 4, Le32(0));
+    TRoot read;
+    try {
+        Read(bytes, read);
+        FAIL() << "the form was read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading Child.Entries[1].Value: Invalid property value");
+    }
+}
+
+TEST_F(FormData, DataOfAnotherKindOrClassIsRefused) {
+    TRoot read;
+    for (const std::string& bytes :
+         {std::string("XXXX"), std::string(FormSignature, 4) + Le32(5) + "TForm"}) {
+        try {
+            Read(bytes, read);
+            FAIL() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Invalid stream format");
+        }
+    }
+
+    TMemoryStream stream;
+    TFormWriter w(stream);
+    w.WriteSignature();
+    w.BeginComponent("TRoot", "Root");
+    w.EndProperties();
+    w.BeginComponent("TUnknown", "Thing");
+    try {
+        Read(StringOf(stream), read);
+        FAIL() << "read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Class TUnknown not found");
+    }
+}
