@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -251,4 +253,32 @@ TEST(cmp_TVersion, StartUpMakesTheGlobalReaderForTheProgram) {
     EXPECT_EQ(GlobalVersionResource->CharacterSet(), csMultilingual);
     cmp_TVersion::Finalize();
     EXPECT_EQ(GlobalVersionResource, nullptr);
+}
+
+TEST(cmp_TVersion, TheGlobalReaderReadsTheRunningProgramsOwnResource) {
+    // The child carries the setup's own kind of resource: only the fixed values reach the reader.
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string report = std::string(temp) + "ownversion_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    char program[MAX_PATH];
+    GetFullPathNameA("versionfixtures\\ownversion.exe", MAX_PATH, program, nullptr);
+    std::string commandLine = "\"" + std::string(program) + "\" \"" + report + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process))
+        << program;
+    const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << "the ownversion child did not end within 60 s";
+    EXPECT_EQ(exitCode, 0u);
+
+    std::stringstream lines;
+    lines << std::ifstream(report, std::ios::binary).rdbuf();
+    DeleteFileA(report.c_str());
+    EXPECT_EQ(lines.str(), std::string(program) + "\n1.0.0.8\n1.0.0.8\n\n\n32 bit Windows\nApplication\n19\n");
 }
