@@ -38,4 +38,10 @@ void TComponent::DefineProperties(TFiler& filer) {
     filer.DefineProperty(
         "Tag", [this](const TPropertyValue& v) { FTag = v.AsInteger(); },
         [this] { return TPropertyValue::Int(FTag); }, FTag != 0);
+    filer.DefineProperty(
+        "Left", [this](const TPropertyValue& v) { FDesignLeft = v.AsInteger(); },
+        [this] { return TPropertyValue::Int(FDesignLeft); }, FDesignLeft != 0);
+    filer.DefineProperty(
+        "Top", [this](const TPropertyValue& v) { FDesignTop = v.AsInteger(); },
+        [this] { return TPropertyValue::Int(FDesignTop); }, FDesignTop != 0);
 }

@@ -28,6 +28,11 @@ public:
     Integer Tag() const { return FTag; }
     void SetTag(Integer tag) { FTag = tag; }
 
+    // Where the component sat in the form designer; no effect at run time.
+    Integer DesignLeft() const { return FDesignLeft; }
+    Integer DesignTop() const { return FDesignTop; }
+    void SetDesignPosition(Integer left, Integer top) { FDesignLeft = left; FDesignTop = top; }
+
     Cardinal ComponentState() const { return FComponentState; }
     bool IsLoading() const { return FComponentState & csLoading; }
 
@@ -42,7 +47,8 @@ public:
     // The handler that form data names by method name; empty when there is none.
     virtual TNotifyEvent MethodAddress(const std::string& name);
 
-    // Streams Tag (when not 0); subclasses call this first, then declare their own.
+    // Streams Tag, then the design position as Left and Top (each when not 0); subclasses call
+    // this first, then declare their own.
     void DefineProperties(TFiler& filer) override;
 
 private:
@@ -50,5 +56,7 @@ private:
     std::vector<TComponent*> FComponents;
     std::string FName;
     Integer FTag = 0;
+    Integer FDesignLeft = 0;
+    Integer FDesignTop = 0;
     Cardinal FComponentState = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Component.h"
 
+#include <exception>
 #include <string>
 
 class TForm;
@@ -20,35 +21,51 @@ public:
     // The hidden application window takes the title as its caption at once.
     void SetTitle(const std::string& title);
 
-    // Makes a form of the class, reading it from its form-data resource; the first one made
-    // becomes the main form.
+    // Makes a form of the class and reads it from its RCDATA resource, named after the class
+    // in capitals ("TFORM1"); then its OnCreate runs. The first form made becomes the main form.
+    // The form belongs to the application from the start, also when reading it fails.
     template <class TFormClass>
     void CreateForm(TFormClass*& reference) {
         reference = new TFormClass(this);
-        AddForm(reference);
+        ReadForm(*reference);
     }
 
     // Shows the main form and runs the message loop until the application is told to end.
     void Run();
     // Handles every message in the queue, then returns; a quit message only flags the end.
     void ProcessMessages();
-    // Waits for one message and handles it.
+    // Handles one message, waiting for it when the queue is empty.
     void HandleMessage();
+    // Asks the message loop to end: a quit request joins the queue.
     void Terminate();
+    // A quit message has been taken by the application's own message handling.
     bool Terminated() const;
 
-    // Shows an exception that reached the application in the error dialog.
+    // Shows an exception that reached the application, in a box with the title as caption.
     void ShowException(const Exception& e);
+    // What every window procedure and callback hands a caught exception to: nothing may
+    // unwind into the system's frames.
+    void HandleException(std::exception_ptr error);
 
     std::string ExeName() const;
     THandle Handle() const;
     TForm* MainForm() const;
 
 private:
-    void AddForm(TForm* form);
-    struct State;
-    State* FState;
+    void ReadForm(TForm& form);
+    bool ProcessMessage();
+
+    std::string FTitle;
+    THandle FHandle = nullptr;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FExitProcAdded = false;
 };
 
-// The one application object, made at the class library's start-up.
-extern TApplication* Application;
+// The one application object. It is made on first use, so it depends on no start-up order,
+// and it lives until the process ends; Run arranges that the forms are freed at the end.
+struct TApplicationAccess {
+    TApplication* operator->() const;
+    TApplication& operator*() const;
+};
+inline constexpr TApplicationAccess Application{};

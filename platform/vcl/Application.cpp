@@ -1,0 +1,164 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/rtl/Halt.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/FormReader.h"
+#include "platform/vcl/ResourceStream.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <cctype>
+
+namespace {
+
+const char AppWindowClass[] = "TApplication";
+
+LRESULT CALLBACK AppWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        return DefWindowProcA(window, msg, wParam, lParam);
+    } catch (...) {
+        Application->HandleException(std::current_exception());
+        return 0;
+    }
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+TApplication* TApplicationAccess::operator->() const {
+    static TApplication* const application = new TApplication(nullptr);
+    return application;
+}
+
+TApplication& TApplicationAccess::operator*() const {
+    return *operator->();
+}
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+TApplication::~TApplication() {
+    if (FHandle)
+        DestroyWindow(HWND(FHandle));
+}
+
+void TApplication::Initialize() {
+    CoInitialize(nullptr);
+    if (FHandle)
+        return;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = AppWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = AppWindowClass;
+    RegisterClassA(&windowClass);
+    // Hidden and of no size: it only carries the title, by which other copies find the program.
+    FHandle = CreateWindowExA(0, AppWindowClass, FTitle.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                              nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+const std::string& TApplication::Title() const {
+    return FTitle;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    FTitle = title;
+    if (FHandle)
+        SetWindowTextA(HWND(FHandle), FTitle.c_str());
+}
+
+void TApplication::ReadForm(TForm& form) {
+    TResourceStream stream(GetModuleHandleA(nullptr), UpperCase(form.ClassName()));
+    TFormReader(stream).ReadRootComponent(form);
+    if (!FMainForm)
+        FMainForm = &form;
+    form.DoCreate();
+}
+
+void TApplication::Run() {
+    if (!FExitProcAdded) {
+        FExitProcAdded = true;
+        // The forms and their components are freed at the program's end, before the units finish.
+        AddExitProc([this] {
+            FMainForm = nullptr;
+            while (ComponentCount() > 0)
+                delete Components(ComponentCount() - 1);
+        });
+    }
+    if (FMainForm)
+        FMainForm->Show();
+    while (!FTerminated) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+}
+
+bool TApplication::ProcessMessage() {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        FTerminated = true;
+    } else {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    while (ProcessMessage()) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    if (!ProcessMessage() && !FTerminated)
+        WaitMessage();
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+bool TApplication::Terminated() const {
+    return FTerminated;
+}
+
+void TApplication::ShowException(const Exception& e) {
+    MessageBoxA(GetActiveWindow(), e.Message().c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowException(Exception(e.what()));
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+std::string TApplication::ExeName() const {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+THandle TApplication::Handle() const {
+    return FHandle;
+}
+
+TForm* TApplication::MainForm() const {
+    return FMainForm;
+}

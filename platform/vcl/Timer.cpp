@@ -1,0 +1,90 @@
+#include "platform/vcl/Timer.h"
+
+#include "platform/rtl/Filer.h"
+#include "platform/vcl/Application.h"
+
+#include <windows.h>
+
+constexpr UINT_PTR TimerId = 1;
+
+struct TTimerWindow {
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        try {
+            if (msg == WM_TIMER) {
+                auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+                if (timer && timer->FOnTimer) {
+                    // A handler may replace or clear itself while it runs.
+                    const TNotifyEvent handler = timer->FOnTimer;
+                    handler(timer);
+                }
+                return 0;
+            }
+            return DefWindowProcA(window, msg, wParam, lParam);
+        } catch (...) {
+            Application->HandleException(std::current_exception());
+            return 0;
+        }
+    }
+
+    static HWND Make() {
+        static const char className[] = "TTimerWindow";
+        static const bool registered = [] {
+            WNDCLASSA windowClass{};
+            windowClass.lpfnWndProc = Proc;
+            windowClass.hInstance = GetModuleHandleA(nullptr);
+            windowClass.lpszClassName = className;
+            return RegisterClassA(&windowClass) != 0;
+        }();
+        (void)registered;
+        return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+    }
+};
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    FWindow = TTimerWindow::Make();
+    if (!FWindow)
+        throw Exception("Not enough timers available");
+    SetWindowLongPtrA(HWND(FWindow), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+TTimer::~TTimer() {
+    KillTimer(HWND(FWindow), TimerId);
+    DestroyWindow(HWND(FWindow));
+}
+
+void TTimer::SetInterval(Cardinal interval) {
+    FInterval = interval;
+    UpdateTimer();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+    FOnTimer = std::move(handler);
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer() {
+    KillTimer(HWND(FWindow), TimerId);
+    if (FEnabled && FInterval != 0 && FOnTimer && !SetTimer(HWND(FWindow), TimerId, FInterval, nullptr))
+        throw Exception("Not enough timers available");
+}
+
+void TTimer::DefineProperties(TFiler& filer) {
+    TComponent::DefineProperties(filer);
+    filer.DefineProperty(
+        "Enabled", [this](const TPropertyValue& v) { SetEnabled(v.AsBoolean()); },
+        [this] { return TPropertyValue::Boolean(FEnabled); }, !FEnabled);
+    filer.DefineProperty(
+        "Interval", [this](const TPropertyValue& v) { SetInterval(Cardinal(v.AsInteger())); },
+        [this] { return TPropertyValue::Int(Integer(FInterval)); }, FInterval != 1000);
+    // The reader binds the handler in place; the count starts once one is there.
+    const bool hadHandler = bool(FOnTimer);
+    filer.DefineEvent("OnTimer", FOnTimer);
+    if (bool(FOnTimer) != hadHandler)
+        UpdateTimer();
+}
