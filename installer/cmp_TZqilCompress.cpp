@@ -172,14 +172,19 @@ void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
 // its content is complete, so a failed extraction leaves the old target as it was.
 struct TZqilCompress::TTargetFile {
     explicit TTargetFile(const std::string& targetPath) : TargetPath(targetPath) {
-        char name[MAX_PATH];
-        if (!GetTempFileNameA(ExtractFilePath(targetPath).c_str(), "zqx", 0, name))
-            throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
-        TempPath = name;
-        Handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+        // A fresh name rather than an existing file truncated: the file system then need not
+        // flush the new content early when the file is closed.
+        const std::string folder = ExtractFilePath(targetPath);
+        static Cardinal counter = GetTickCount();
+        for (int attempt = 0; attempt < 1000 && Handle == INVALID_HANDLE_VALUE; ++attempt) {
+            TempPath = folder + Format("zqx%x.tmp", {++counter & 0xFFFFFF});
+            Handle = CreateFileA(TempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (Handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
         if (Handle == INVALID_HANDLE_VALUE) {
-            RemoveFile(TempPath);
+            TempPath.clear();
             throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
         }
     }
@@ -461,8 +466,7 @@ void TZqilCompress::InflateCurrentFile() {
         }
         if (FAbort)
             throw EzcAborted();
-        if (Application)
-            Application->ProcessMessages();
+        Application->ProcessMessages();
         const Integer size = BlockSize - Integer(z.avail_out);
         if (size > 0) {
             // A damaged header must not let the output grow past the size it records.
