@@ -30,7 +30,7 @@ public:
     virtual void SetDisplayName(const std::string& name);
 
 protected:
-    // The collection this item belongs to (the owner in Delphi's sense).
+    // An item's owner is its collection.
     virtual TPersistent* GetOwner() const;
     // Leaves the collection now; a destructor that must act after leaving calls this first.
     void LeaveCollection();
