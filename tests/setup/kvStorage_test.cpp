@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -858,6 +859,25 @@ TEST_F(StoreExtraction, FailedWriteLeavesNoFileAndGoesOn) {
     EXPECT_FALSE(FileExists(FRoot + "\\damaged.bin"));
     EXPECT_FALSE(FileExists(FRoot + "\\short.bin"));
     EXPECT_EQ(ReadFile(FRoot + "\\good.bin"), content);
+}
+
+TEST_F(StoreExtraction, FullDiskLeavesNoFile) {
+    const char* disk = std::getenv("KVSTORAGE_SMALL_DISK");
+    if (!disk)
+        GTEST_SKIP() << "no small filesystem configured for this run";
+    std::string dir = disk;
+    std::replace(dir.begin(), dir.end(), '/', '\\');
+    if (!FileExists(dir + "\\.mounted"))
+        GTEST_SKIP() << "the small filesystem is not mounted (the test run needs root to mount it)";
+
+    TkvStorage& store = FillStore(FForm, {{"big.bin", Noise(200000, 8)}, {"small.txt", "fits"}});
+    std::vector<std::string> errors;
+    store.OnExtractError = [&](TObject*, std::string, std::string fileName) { errors.push_back(fileName); };
+    EXPECT_FALSE(store.ExtractToFolder(dir));
+    EXPECT_EQ(errors, (std::vector<std::string>{"big.bin"}));
+    EXPECT_FALSE(FileExists(dir + "\\big.bin"));
+    EXPECT_EQ(ReadFile(dir + "\\small.txt"), "fits");
+    RemoveFile(dir + "\\small.txt");
 }
 
 TEST_F(StoreExtraction, SaveToFileNamesTheFileItCannotCreate) {
