@@ -1,6 +1,7 @@
 // Extraction throughput of the file store against raw inflate of the same zlib streams.
 //
-// Run by hand under Wine: cmake/wine-run.sh <build>/benchmarks/kvStorage_bench.exe
+// Run by hand under Wine, from the build folder so that its own prefix is used:
+//   cd <build> && ../cmake/wine-run.sh benchmarks/kvStorage_bench.exe
 // The program makes form data holding a store of about 10 MB of zlib data (sized like the
 // setup's three files: an archive of compressed data, a program, a small data file), then starts itself again to measure: the measuring process reads the
 // form data, extracts the store into a folder and inflates the same streams into memory, and
