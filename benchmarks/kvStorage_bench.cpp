@@ -2,10 +2,11 @@
 //
 // Run by hand under Wine, from the build folder so that its own prefix is used:
 //   cd <build> && ../cmake/wine-run.sh benchmarks/kvStorage_bench.exe
-// The program makes form data holding a store of about 10 MB of zlib data (sized like the
-// setup's three files: an archive of compressed data, a program, a small data file), then starts itself again to measure: the measuring process reads the
-// form data, extracts the store into a folder and inflates the same streams into memory, and
-// reports both throughputs, their ratio and its own peak working set.
+// The program makes form data holding a store of about 10 MB of zlib data, sized like the
+// setup's three files (an archive of compressed data, a program, a small data file), then
+// starts itself again to measure, so that making the data does not count in the peak: the
+// measuring process reads the form data, extracts the store into a folder, inflates the same
+// streams into memory, and reports both throughputs, their ratio and its peak working set.
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/vcl/FormReader.h"
