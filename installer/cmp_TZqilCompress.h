@@ -124,7 +124,8 @@ public:
     Integer IndexOfFile(const std::string& entry) const;
     void CalcTotals(TlzhFileStats& stats) const;
     void ResetStats(TlzhFileStats& stats) const;
-    // Replaces the list with the chain of the archive that starts at Offset in Stream.
+    // Replaces the list with the chain of the archive that starts at Offset in Stream. A header
+    // count that the stream's size cannot hold as distinct headers is refused before any is read.
     void LoadFromStream(TStream& stream, Integer offset);
 
     bool FMultiVolume = false;
@@ -197,6 +198,9 @@ public:
 
     void ReadHeaders() override;
     void List() override;
+    // Extracts every entry of FilesToProcess into ExtractDirectory. Each file is written under a
+    // temporary name beside its target and moved over the target once its content is complete,
+    // so a failed or aborted file leaves the old target as it was and nothing of its own.
     void Extract() override;
 
     // Called when a write falls short: OnFullDisk when assigned, else EzcDiskFull.

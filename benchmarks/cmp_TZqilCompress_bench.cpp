@@ -1,0 +1,190 @@
+// Extraction throughput against raw inflation of the same streams, and the extraction's peak
+// working set. The archive (about 15 MB of files, level 9) is written first; a child process of
+// this program then measures, so that the fixture's own memory does not count.
+//   cmp_TZqilCompress_bench            writes the archive, runs the measurement, prints the figures
+//   cmp_TZqilCompress_bench ARCHIVE    measures only
+#include "installer/cmp_TZqilCompress.h"
+
+#include "platform/vcl/Application.h"
+
+#include "tests/installer/zqilcompress/ArchiveFixture.h"
+#include "tools/zqilpack/ArchiveWriter.h"
+
+#include <windows.h>
+#include <psapi.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+using namespace fixture;
+
+namespace {
+
+constexpr int Rounds = 7;
+
+// Bytes as in programs and data files: short random runs with repeats of what came before.
+std::string BinaryLike(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        if (bytes.size() > 4096 && random() % 3 != 0) {
+            const size_t length = 8 + random() % 120, from = bytes.size() - 1 - random() % 4000;
+            for (size_t i = 0; i < length; ++i)
+                bytes += bytes[from + i];
+        } else {
+            for (size_t i = 0, length = 4 + random() % 60; i < length; ++i)
+                bytes += char(random() % (random() % 2 ? 256 : 16));
+        }
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<TArchiveFile> Mix() {
+    std::vector<TArchiveFile> files;
+    const auto add = [&](const char* name, std::string content) {
+        TArchiveFile file;
+        file.StoredPath = std::string("C:\\Program Files\\Pondix\\") + name;
+        file.Content = std::move(content);
+        file.FileDate = 44000;
+        file.FileID = Integer(files.size());
+        files.push_back(std::move(file));
+    };
+    add("PdxUpdate.exe", BinaryLike(3'200'000, 1));
+    add("PdxData.dll", BinaryLike(1'600'000, 2));
+    add("PdxReport.dll", BinaryLike(1'100'000, 3));
+    add("images.dat", RandomBytes(6'100'000, 4));
+    add("help.cnt", TextLike(1'700'000, 5));
+    add("readme.txt", TextLike(240'000, 6));
+    add("tables.sql", TextLike(1'000'000, 7));
+    add("fonts.pak", RandomBytes(450'000, 8));
+    return files;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Best of Rounds extractions of every file, each round into a fresh folder (replacing existing
+// files would add the file system's cost of freeing the old ones); answers seconds.
+double TimeExtraction(const std::string& archive, const TScratchFolder& scratch) {
+    TZqilCompress zqil(nullptr);
+    zqil.AssignCompressedFile(archive);
+    zqil.ReadHeaders();
+    double best = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string out = scratch.Folder("out" + std::to_string(round));
+        zqil.SetExtractDirectory(out);
+        TStringList entries;
+        for (Integer i = 0; i < zqil.GetFileCount(); ++i)
+            entries.Add(zqil.FileHeaders().GetFileHeaders(i)->FHeader.StoredPath.Text());
+        zqil.AssignFilesToProcess(&entries);
+        const auto start = std::chrono::steady_clock::now();
+        zqil.Extract();
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+        RemoveTree(out);
+    }
+    return best;
+}
+
+// What the extraction's message processing costs: one call per 4096-byte block, queue empty.
+double TimeMessageProcessing(Int64 blocks) {
+    const auto start = std::chrono::steady_clock::now();
+    for (Int64 i = 0; i < blocks; ++i)
+        Application->ProcessMessages();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// Best of Rounds inflations of the same streams from memory into memory.
+double TimeRawInflate(const std::string& archive, const std::vector<TFileHeaderRec>& headers) {
+    const std::string bytes = ReadBytes(archive);
+    double best = 1e9;
+    std::string output;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const TFileHeaderRec& header : headers) {
+            output.resize(size_t(header.UncompressedSize));
+            uLongf length = uLongf(output.size());
+            if (uncompress(reinterpret_cast<Bytef*>(output.data()), &length,
+                           reinterpret_cast<const Bytef*>(bytes.data() + header.DataPos),
+                           uLong(header.CompressedSize)) != Z_OK ||
+                length != output.size())
+                throw std::runtime_error("raw inflate failed");
+        }
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+int Measure(const std::string& archive) {
+    TScratchFolder scratch;
+    const double extraction = TimeExtraction(archive, scratch);
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+
+    TFileHeaders headers;
+    {
+        TFileStream stream(archive, fmOpenRead | fmShareDenyNone);
+        headers.LoadFromStream(stream, 0);
+    }
+    std::vector<TFileHeaderRec> records;
+    Int64 uncompressed = 0, compressed = 0;
+    for (Integer i = 0; i < headers.Count(); ++i) {
+        records.push_back(headers.GetFileHeaders(i)->FHeader);
+        uncompressed += records.back().UncompressedSize;
+        compressed += records.back().CompressedSize;
+    }
+    const double raw = TimeRawInflate(archive, records);
+    Int64 blocks = 0;
+    for (const TFileHeaderRec& header : records)
+        blocks += (header.UncompressedSize + 4095) / 4096;
+    const double messages = TimeMessageProcessing(blocks);
+    const double megabytes = double(uncompressed) / 1e6;
+    std::printf("archive: %d files, %.2f MB of files in %.2f MB of level-9 streams\n", headers.Count(), megabytes,
+                double(compressed) / 1e6);
+    std::printf("extraction:  %7.1f MB/s (%.3f s)\n", megabytes / extraction, extraction);
+    std::printf("raw inflate: %7.1f MB/s (%.3f s)\n", megabytes / raw, raw);
+    std::printf("extraction / raw inflate: %.2f\n", raw / extraction);
+    std::printf("of the extraction, message processing once per block: %.3f s (%lld calls, %.1f us each)\n",
+                messages, (long long)blocks, messages / double(blocks) * 1e6);
+    std::printf("extraction without that share / raw inflate: %.2f\n", raw / std::max(1e-6, extraction - messages));
+    std::printf("peak working set during extraction: %.1f MB\n", double(memory.PeakWorkingSetSize) / 1048576);
+    return 0;
+}
+
+int WriteAndMeasure() {
+    TScratchFolder scratch;
+    const std::string archive = scratch / "bench.1";
+    WriteArchive(archive, Mix(), {});
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string command = "\"" + std::string(self) + "\" \"" + archive + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        throw std::runtime_error("cannot start the measuring process");
+    DWORD code = 1;
+    if (WaitForSingleObject(process.hProcess, 600'000) != WAIT_OBJECT_0)
+        std::fprintf(stderr, "the measuring process did not end within 10 minutes\n");
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return int(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        return argc > 1 ? Measure(argv[1]) : WriteAndMeasure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        return 1;
+    }
+}
