@@ -768,3 +768,20 @@ TEST_F(ZqilCompressTest, ShortWriteOnASmallDisk) {
     EXPECT_EQ(Entries(dir), before);
     DeleteFileA(target.c_str());
 }
+
+TEST_F(ZqilCompressTest, SamplePayloadArchiveListsAndExtracts) {
+    // The build's sample payload, two folders above this test's working folder.
+    const std::string payload = "..\\..\\samples\\payload\\files.1";
+    if (GetFileAttributesA(payload.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this build has no sample payload";
+    Archive.AssignCompressedFile(payload);
+    Archive.SetExtractDirectory(Out);
+    std::vector<std::string> stored;
+    Archive.OnListing = [&](TZqilCompress*, const TlzhFileStats& stats) { stored.push_back(stats.StoredPath); };
+    Archive.List();
+    ASSERT_FALSE(stored.empty());
+    RecordStatus();
+    Extract(stored);
+    EXPECT_EQ(Entries(Out).size(), stored.size());
+    EXPECT_EQ(Status().back().TotalPercent, 100);
+}
