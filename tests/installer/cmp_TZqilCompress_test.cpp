@@ -576,7 +576,9 @@ TEST_F(ZqilCompressTest, StreamFromVolumeTwoToThreeWithVolumesInAnotherFolder) {
 // --- overwrite decisions, dates, aborts and failures: the old target survives every failure ---
 
 TEST_F(ZqilCompressTest, OverwriteRulesAgainstAnExistingTarget) {
-    Write("files.1", {File("a.txt", "new content", Date)});
+    TArchiveFile file = File("a.txt", "new content", Date);
+    file.FileVersion = "1.2.0.0";
+    Write("files.1", {file});
     struct Case {
         const char* Name;
         TOverwriteType Rule;
@@ -593,6 +595,7 @@ TEST_F(ZqilCompressTest, OverwriteRulesAgainstAnExistingTarget) {
         {"date, existing older", owDate, EncodeDate(2001, 1, 1), false, true, true},
         {"date, same time", owDate, Date, false, false, false},
         {"ask", owAsk, Date, false, true, true},
+        {"version, existing has none", owVersion, Date, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -612,6 +615,14 @@ TEST_F(ZqilCompressTest, OverwriteRulesAgainstAnExistingTarget) {
         EXPECT_TRUE(Status().back().Done);
         EXPECT_EQ(Entries(Out), std::vector<std::string>{"a.txt"});
     }
+}
+
+TEST_F(ZqilCompressTest, TargetThatCannotBeReplaced) {
+    Write("files.1", {File("a.txt", "A", Date), File("b.txt", "B", Date)});
+    CreateDirectoryA((Out + "\\b.txt").c_str(), nullptr);
+    EXPECT_EQ(ExtractFails({Folder + "a.txt", Folder + "b.txt"}), "Cannot create the file " + Out + "\\b.txt");
+    EXPECT_EQ(Entries(Out), (std::vector<std::string>{"a.txt", "b.txt\\"}));
+    EXPECT_TRUE(Entries(Out + "\\b.txt").empty());
 }
 
 TEST_F(ZqilCompressTest, UndecidableOverwriteEndsTheRun) {
