@@ -248,26 +248,27 @@ TEST(ExecuteAndWaitExtE, OutputKeepsTheFirst32768Bytes) {
 }
 
 TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheWaitEndsTheProgramAtOnce) {
-    TTestFolder folder;
-    const std::string report = folder / "report.txt";
-    EXPECT_EQ(RunToEnd(Probe("quit 7 " + Quoted(report) + " " + Quoted(folder / "pid"))), 7u);
-    EXPECT_EQ(ReadFile(report),
-              "first initialized\nsecond initialized\n"
-              "exit procedure 2\nexit procedure 1\n"
-              "second finalized\nfirst finalized\n");
-    EndRunningChild(folder / "pid");
-}
-
-TEST(ExecuteAndWaitExtE, QuitParameterOutsideSixteenBitsIsARangeError) {
-    TTestFolder folder;
-    const std::string report = folder / "report.txt";
-    EXPECT_EQ(RunToEnd(Probe("quit 70000 " + Quoted(report) + " " + Quoted(folder / "pid"))), 0u);
-    EXPECT_EQ(ReadFile(report),
-              "first initialized\nsecond initialized\n"
-              "error Range check error ExecuteAndWaitExtE()\nnot running\n"
-              "exit procedure 2\nexit procedure 1\n"
-              "second finalized\nfirst finalized\n");
-    EndRunningChild(folder / "pid");
+    const std::string started = "first initialized\nsecond initialized\n";
+    const std::string ended = "exit procedure 2\nexit procedure 1\nsecond finalized\nfirst finalized\n";
+    struct Case {
+        const char* parameter;
+        DWORD exitCode;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"7", 7, started + ended},
+        // Outside 16 bits: an error of the launcher, and the program goes on to its normal end.
+        {"70000", 0, started + "error Range check error ExecuteAndWaitExtE()\nnot running\n" + ended},
+    };
+    for (const Case& c : cases) {
+        TTestFolder folder;
+        const std::string report = folder / "report.txt";
+        EXPECT_EQ(RunToEnd(Probe(std::string("quit ") + c.parameter + " " + Quoted(report) + " " +
+                                 Quoted(folder / "pid"))),
+                  c.exitCode);
+        EXPECT_EQ(ReadFile(report), c.report) << c.parameter;
+        EndRunningChild(folder / "pid");
+    }
 }
 
 TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheApplicationOnlyFlagsIt) {
