@@ -1,0 +1,34 @@
+// The program block of PdxSetup.exe.
+#include "installer/cmp_TVersion.h"
+#include "platform/rtl/Halt.h"
+#include "platform/vcl/Application.h"
+#include "setup/main.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <iterator>
+
+namespace {
+
+// The units with start-up work, in the order they start; they finish in reverse.
+const TUnitEntry Units[] = {
+    {"cmp_TVersion", cmp_TVersion::Initialize, cmp_TVersion::Finalize},
+};
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    InitializeUnits(Units, int(std::size(Units)));
+    try {
+        Application->Initialize();
+        Application->SetTitle("Pondix update");
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (...) {
+        // Nothing reached the program block on the road: a failure here is in making the form.
+        Application->HandleException(std::current_exception());
+        Halt(1);
+    }
+    Halt(0);
+}
