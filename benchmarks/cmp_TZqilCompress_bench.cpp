@@ -90,12 +90,17 @@ double TimeExtraction(const std::string& archive, const TScratchFolder& scratch)
     return best;
 }
 
-// What the extraction's message processing costs: one call per 4096-byte block, queue empty.
+// Best of Rounds: what the extraction's message processing costs, one call per 4096-byte block
+// with the queue empty.
 double TimeMessageProcessing(Int64 blocks) {
-    const auto start = std::chrono::steady_clock::now();
-    for (Int64 i = 0; i < blocks; ++i)
-        Application->ProcessMessages();
-    return Seconds(std::chrono::steady_clock::now() - start);
+    double best = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (Int64 i = 0; i < blocks; ++i)
+            Application->ProcessMessages();
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
 }
 
 // Best of Rounds inflations of the same streams from memory into memory.
@@ -149,9 +154,9 @@ int Measure(const std::string& archive) {
     std::printf("extraction:  %7.1f MB/s (%.3f s)\n", megabytes / extraction, extraction);
     std::printf("raw inflate: %7.1f MB/s (%.3f s)\n", megabytes / raw, raw);
     std::printf("extraction / raw inflate: %.2f\n", raw / extraction);
-    std::printf("of the extraction, message processing once per block: %.3f s (%lld calls, %.1f us each)\n",
+    std::printf("for comparison, message processing alone, once per block with the queue empty: %.3f s "
+                "(%lld calls, %.1f us each)\n",
                 messages, (long long)blocks, messages / double(blocks) * 1e6);
-    std::printf("extraction without that share / raw inflate: %.2f\n", raw / std::max(1e-6, extraction - messages));
     std::printf("peak working set during extraction: %.1f MB\n", double(memory.PeakWorkingSetSize) / 1048576);
     return 0;
 }
