@@ -24,4 +24,8 @@ if [ ! -f "$prefix/.ready" ]; then
     exec 9>&-
 fi
 
+# Start the server detached from this test's pipes: a server started by the first
+# test would otherwise hold that test's output open for as long as it lives.
+wineserver -p5 </dev/null >/dev/null 2>&1 || true
+
 exec wine "$@"
