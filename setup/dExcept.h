@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-// "(Addr : <hex>)" with the address at which the error being handled was raised;
-// empty when no error is being handled.
+// "(Addr : <hex>)" with the address at which the error being handled was raised (0 for an
+// error that is not of the run time's hierarchy); empty when no error is being handled.
 std::string ExceptAddrText();
 
 // A number for an error: an EInOutError's own code, fixed codes for the run time's faults,
