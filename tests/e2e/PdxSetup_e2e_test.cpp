@@ -195,6 +195,15 @@ protected:
             EXPECT_FALSE(Exists(Temp + name)) << name << " is still in the temporary folder";
     }
 
+    // The running test tool, by the process id it reported.
+    HANDLE OpenTool() const {
+        const std::string report = ReadFile(Report);
+        const size_t pidAt = report.find("pid: ");
+        if (pidAt == std::string::npos)
+            return nullptr;
+        return OpenProcess(SYNCHRONIZE, FALSE, DWORD(std::stoul(report.substr(pidAt + 5))));
+    }
+
     std::string Events;
     std::string Temp;
     std::string Report;
@@ -323,29 +332,43 @@ TEST_F(Road, SecondCopyDuringTheWaitEndsAtOnceAndBringsTheFirstForward) {
 }
 
 TEST_F(Road, QuitMessageQueuedWhenTheWaitBeginsEndsTheProgramWithItsParameter) {
-    // Posted while the first stored file is being written, the quit message is in the queue
-    // before the launcher's first look at it.
-    const HANDLE change = FindFirstChangeNotificationA(Temp.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
-    ASSERT_NE(change, INVALID_HANDLE_VALUE);
-    TSetupRun run(SetupExe(), Environment());
-    const HANDLE handles[] = {change, run.Process()};
-    ASSERT_EQ(WaitForMultipleObjects(2, handles, FALSE, Bound), WAIT_OBJECT_0) << "no file was written";
-    FindCloseChangeNotification(change);
-    ASSERT_TRUE(PostThreadMessageA(run.MainThread(), WM_QUIT, 9, 0));
+    // Posted while the stored files are being written (the last one not there yet), the quit
+    // message is in the queue before the launcher's first look at it. A try whose message
+    // came later proves nothing and is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ResetEvent(Started);
+        ResetEvent(Release);
+        fs::remove_all(Temp);
+        fs::create_directories(Temp);
+        fs::remove(Report);
+        const HANDLE change = FindFirstChangeNotificationA(Temp.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+        ASSERT_NE(change, INVALID_HANDLE_VALUE);
+        TSetupRun run(SetupExe(), Environment());
+        const HANDLE handles[] = {change, run.Process()};
+        ASSERT_EQ(WaitForMultipleObjects(2, handles, FALSE, Bound), WAIT_OBJECT_0) << "no file was written";
+        FindCloseChangeNotification(change);
+        ASSERT_TRUE(PostThreadMessageA(run.MainThread(), WM_QUIT, 9, 0));
+        const bool inTime = !Exists(Temp + "PdxUpdater.QRT");
 
-    EXPECT_EQ(run.WaitForEnd(), 9u);
-    // The tool was started and goes on; nothing was deleted.
-    ASSERT_EQ(WaitForSingleObject(Started, Bound), WAIT_OBJECT_0) << "the update tool was not started";
-    ExpectPayloadInTemp();
-    const std::string report = ReadFile(Report);
-    const size_t pidAt = report.find("pid: ");
-    ASSERT_NE(pidAt, std::string::npos) << report;
-    const HANDLE tool = OpenProcess(SYNCHRONIZE, FALSE, DWORD(std::stoul(report.substr(pidAt + 5))));
-    ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(WaitForSingleObject(tool, 0), DWORD(WAIT_TIMEOUT)) << "the tool ended with the program";
-    SetEvent(Release);
-    EXPECT_EQ(WaitForSingleObject(tool, Bound), WAIT_OBJECT_0) << "the tool did not end";
-    CloseHandle(tool);
+        if (inTime) {
+            EXPECT_EQ(run.WaitForEnd(), 9u);
+        }
+        // The tool was started and goes on.
+        ASSERT_EQ(WaitForSingleObject(Started, Bound), WAIT_OBJECT_0) << "the update tool was not started";
+        const HANDLE tool = OpenTool();
+        ASSERT_NE(tool, nullptr);
+        if (inTime) {
+            EXPECT_EQ(WaitForSingleObject(tool, 0), DWORD(WAIT_TIMEOUT)) << "the tool ended with the program";
+            ExpectPayloadInTemp();
+        }
+        SetEvent(Release);
+        EXPECT_EQ(WaitForSingleObject(tool, Bound), WAIT_OBJECT_0) << "the tool did not end";
+        CloseHandle(tool);
+        if (inTime)
+            return;
+        run.WaitForEnd();
+    }
+    FAIL() << "the quit message never came before the last file was written";
 }
 
 TEST_F(Road, QuitMessageDuringTheWaitEndsAtOnceOrOnlyAfterTheRoad) {
