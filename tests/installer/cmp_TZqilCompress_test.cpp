@@ -373,7 +373,7 @@ TEST_F(ZqilCompressTest, ExtractsEveryKindOfFileWithItsDate) {
     Int64 total = 0;
     for (const TArchiveFile& file : files) {
         const std::string target = Out + "\\" + file.StoredPath.substr(Folder.size());
-        EXPECT_EQ(ReadBytes(target) == file.Content, true) << target;
+        EXPECT_TRUE(ReadBytes(target) == file.Content) << target;
         EXPECT_NEAR(LastWriteDate(target), Date, 1e-8) << target;
         total += Int64(file.Content.size());
     }
@@ -388,8 +388,7 @@ TEST_F(ZqilCompressTest, ExtractsEveryKindOfFileWithItsDate) {
             previous = 0;
             continue;
         }
-        EXPECT_EQ(stats.FileBytesDone - previous,
-                  std::min(4096, stats.UncompressedSize - previous));
+        EXPECT_EQ(stats.FileBytesDone - previous, std::min(4096, stats.UncompressedSize - previous));
         previous = stats.FileBytesDone;
     }
     EXPECT_EQ(done, 4);
@@ -532,7 +531,7 @@ TEST_F(ZqilCompressTest, FileSpanningThreeVolumes) {
     ASSERT_EQ(Headers[1].FirstVolume, 1);
     ASSERT_EQ(Headers[1].LastVolume, 3);
     Extract({Folder + "a.txt", Folder + "big.bin"});
-    EXPECT_EQ(ReadBytes(Out + "\\big.bin") == big, true);
+    EXPECT_TRUE(ReadBytes(Out + "\\big.bin") == big);
     EXPECT_EQ(Archive.CompressedFile(), Scratch / "parts.3");
     DeleteFileA((Scratch / "parts.1").c_str());
     EXPECT_EQ(Archive.GetFileCount(), 2) << "the headers stay loaded";
@@ -563,7 +562,7 @@ TEST_F(ZqilCompressTest, StreamFromVolumeTwoToThreeWithVolumesInAnotherFolder) {
         path = disk == 1 ? Scratch.Path() : asked.size() == 1 ? Scratch / "wrong" : other;
     };
     Extract({Folder + "c.bin", Folder + "a.txt"});
-    EXPECT_EQ(ReadBytes(Out + "\\c.bin") == last, true);
+    EXPECT_TRUE(ReadBytes(Out + "\\c.bin") == last);
     EXPECT_EQ(ReadBytes(Out + "\\a.txt"), first[0].Content);
     ASSERT_GE(asked.size(), 3u);
     EXPECT_EQ(asked[0], std::make_pair(Integer(2), Scratch.Path()));
