@@ -1,5 +1,7 @@
 // zqilpack: writes an archive of the installer library's format from files on disk.
-//   zqilpack ARCHIVE [--volume-size BYTES] (SOURCE STORED-PATH VERSION)...
+//   zqilpack ARCHIVE [--volume-size BYTES | --prefix FILE] (SOURCE STORED-PATH VERSION)...
+// --volume-size spreads the archive over volumes ARCHIVE.1, .2, ...; --prefix places it after the
+// bytes of FILE (a larger file holding the archive at that file's size as offset).
 // VERSION "-" stores none; each file keeps its source's last-write time; file IDs count from 0.
 #include "tools/zqilpack/ArchiveWriter.h"
 
@@ -32,7 +34,8 @@ TDateTime LastWriteTime(TFileStream& file) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: zqilpack ARCHIVE [--volume-size BYTES] (SOURCE STORED-PATH VERSION)...\n");
+    std::fprintf(stderr,
+                 "usage: zqilpack ARCHIVE [--volume-size BYTES | --prefix FILE] (SOURCE STORED-PATH VERSION)...\n");
     return 2;
 }
 
@@ -42,14 +45,17 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return Usage();
     TArchiveLayout layout;
-    int next = 2;
-    if (argc > 3 && std::string(argv[2]) == "--volume-size") {
-        layout.VolumeSize = std::atoll(argv[3]);
-        next = 4;
-    }
+    const std::string option = argc > 3 ? argv[2] : "";
+    const int next = option == "--volume-size" || option == "--prefix" ? 4 : 2;
     if ((argc - next) % 3 != 0)
         return Usage();
     try {
+        if (option == "--volume-size")
+            layout.VolumeSize = std::atoll(argv[3]);
+        if (option == "--prefix") {
+            TFileStream prefix(argv[3], fmOpenRead | fmShareDenyWrite);
+            layout.Prefix = ReadAll(prefix);
+        }
         std::vector<TArchiveFile> files;
         for (int i = next; i < argc; i += 3) {
             TFileStream source(argv[i], fmOpenRead | fmShareDenyWrite);
