@@ -230,8 +230,9 @@ BOOL CALLBACK FirstStaticText(HWND child, LPARAM param) {
 TErrorBox AnswerErrorBox(const TSetupRun& run) {
     const DWORD start = GetTickCount();
     HWND box = nullptr;
-    // A window cannot be waited on: look again until the box is there or the run has ended.
-    while (!(box = WindowOf(run.Pid(), "#32770"))) {
+    // A window cannot be waited on: look again until the box is shown (its texts are set
+    // before that) or the run has ended.
+    while (!(box = WindowOf(run.Pid(), "#32770")) || !IsWindowVisible(box)) {
         if (WaitForSingleObject(run.Process(), 20) == WAIT_OBJECT_0) {
             ADD_FAILURE() << "PdxSetup.exe ended without an error box";
             return {};
