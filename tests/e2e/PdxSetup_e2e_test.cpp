@@ -1,5 +1,7 @@
 // The real PdxSetup.exe, built with the test payload (payload/: the test update tool, a data
 // file and a large files.1), run with its temporary folder in a path with blanks.
+#include "WindowInspector.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -76,11 +78,7 @@ HWND WindowOf(DWORD pid, const std::string& className) {
     return nullptr;
 }
 
-std::string TextOf(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using WindowInspector::TextOf;
 
 // The environment of this process with TMP, TEMP and the test tool's settings replaced.
 std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& settings) {
@@ -217,22 +215,11 @@ struct TErrorBox {
     std::string Text;
 };
 
-// The box's text is its first static control with text (the icon is one without).
-BOOL CALLBACK FirstStaticText(HWND child, LPARAM param) {
-    char name[32] = {};
-    GetClassNameA(child, name, sizeof name);
-    auto& text = *reinterpret_cast<std::string*>(param);
-    if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, name, -1, "Static", -1) == CSTR_EQUAL)
-        text = TextOf(child);
-    return text.empty();
-}
-
 TErrorBox AnswerErrorBox(const TSetupRun& run) {
     const DWORD start = GetTickCount();
     HWND box = nullptr;
-    // A window cannot be waited on: look again until the box is shown (its texts are set
-    // before that) or the run has ended.
-    while (!(box = WindowOf(run.Pid(), "#32770")) || !IsWindowVisible(box)) {
+    // A window cannot be waited on: look again until the box is shown or the run has ended.
+    while (!(box = WindowInspector::ShownBoxOf(run.Pid()))) {
         if (WaitForSingleObject(run.Process(), 20) == WAIT_OBJECT_0) {
             ADD_FAILURE() << "PdxSetup.exe ended without an error box";
             return {};
@@ -242,12 +229,11 @@ TErrorBox AnswerErrorBox(const TSetupRun& run) {
             return {};
         }
     }
-    TErrorBox answer{TextOf(box), ""};
-    EnumChildWindows(box, FirstStaticText, reinterpret_cast<LPARAM>(&answer.Text));
     const HWND ok = GetDlgItem(box, IDOK);
     EXPECT_NE(ok, nullptr) << "the error box has no OK button";
-    EXPECT_EQ(TextOf(ok).find("OK") != std::string::npos, true) << "button text: " << TextOf(ok);
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(ok));
+    EXPECT_NE(TextOf(ok).find("OK"), std::string::npos) << "button text: " << TextOf(ok);
+    const TErrorBox answer{TextOf(box), WindowInspector::BoxText(box)};
+    WindowInspector::PressOk(box);
     return answer;
 }
 

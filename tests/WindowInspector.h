@@ -1,0 +1,60 @@
+// The tests' window inspector: finds a process's shown message box, reads it and presses OK.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace WindowInspector {
+
+inline std::string TextOf(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The shown message box (dialog class "#32770") of the process; nullptr while there is none.
+// A box is shown only once its texts are set.
+inline HWND ShownBoxOf(DWORD pid) {
+    struct TSearch {
+        DWORD Pid;
+        HWND Box;
+    } search{pid, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL CALLBACK {
+            auto& s = *reinterpret_cast<TSearch*>(param);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (owner != s.Pid || std::string(name) != "#32770" || !IsWindowVisible(window))
+                return TRUE;
+            s.Box = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Box;
+}
+
+// The box's message: its first static control with text (the icon is one without).
+inline std::string BoxText(HWND box) {
+    std::string text;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM param) -> BOOL CALLBACK {
+            char name[32] = {};
+            GetClassNameA(child, name, sizeof name);
+            auto& found = *reinterpret_cast<std::string*>(param);
+            if (lstrcmpiA(name, "Static") == 0)
+                found = TextOf(child);
+            return found.empty();
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+inline void PressOk(HWND box) {
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
+}
+
+} // namespace WindowInspector

@@ -1,0 +1,68 @@
+#include "platform/vcl/Application.h"
+
+#include "platform/vcl/Timer.h"
+
+#include "WindowInspector.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+struct TBox {
+    std::string Caption;
+    std::string Text;
+};
+
+// Answers the first message box this process shows, from another thread, since the box's
+// own thread is inside its modal loop; gives up after 30 s.
+TBox AnswerBox() {
+    HWND box = nullptr;
+    for (DWORD start = GetTickCount(); !(box = WindowInspector::ShownBoxOf(GetCurrentProcessId()));
+         Sleep(20))
+        if (GetTickCount() - start > 30000)
+            return {"<no box within 30 s>", ""};
+    const TBox answer{WindowInspector::TextOf(box), WindowInspector::BoxText(box)};
+    WindowInspector::PressOk(box);
+    return answer;
+}
+
+TEST(Application, ExceptionFromATimerHandlerIsShownAndStaysOnThisSideOfTheCallback) {
+    Application->Initialize();
+    Application->SetTitle("Application test");
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(20);
+    timer.SetOnTimer([&](TObject*) {
+        ++ticks;
+        timer.SetEnabled(false);
+        throw Exception("tick failed");
+    });
+
+    TBox box;
+    std::thread inspector([&] { box = AnswerBox(); });
+    for (DWORD start = GetTickCount(); ticks == 0 && GetTickCount() - start < 30000;)
+        Application->HandleMessage();
+    inspector.join();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(box.Caption, "Application test");
+    EXPECT_EQ(box.Text, "tick failed");
+}
+
+// Last in this program: the application stays flagged.
+TEST(Application, QuitMessageTakenByItsProcessingOnlyFlagsTheEnd) {
+    Application->Initialize();
+    EXPECT_FALSE(Application->Terminated());
+    Application->Terminate();
+    PostMessageA(HWND(Application->Handle()), WM_NULL, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "a message was left in the queue";
+}
+
+} // namespace
