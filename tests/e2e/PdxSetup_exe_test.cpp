@@ -1,5 +1,7 @@
 // The shipped PdxSetup.exe as a file: its kind, its imports, its version resource and its
 // form data.
+#include "platform/vcl/ResourceStream.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -205,15 +207,50 @@ private:
     std::vector<std::string> FLines;
 };
 
+// The program loaded as data, for its resources.
+class TModule {
+public:
+    explicit TModule(const std::string& fileName)
+        : FHandle(LoadLibraryExA(fileName.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+    ~TModule() {
+        if (FHandle)
+            FreeLibrary(FHandle);
+    }
+    TModule(const TModule&) = delete;
+    TModule& operator=(const TModule&) = delete;
+    HMODULE Handle() const { return FHandle; }
+
+private:
+    HMODULE FHandle;
+};
+
 std::string FormResource(const std::string& exe) {
-    const HMODULE module = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module)
-        return {};
+    TModule module(exe);
     std::string data;
-    if (const HRSRC info = FindResourceA(module, "TFORM1", MAKEINTRESOURCEA(10)))
-        data.assign(static_cast<const char*>(LockResource(LoadResource(module, info))), SizeofResource(module, info));
-    FreeLibrary(module);
+    if (const HRSRC info = FindResourceA(module.Handle(), "TFORM1", MAKEINTRESOURCEA(10)))
+        data.assign(static_cast<const char*>(LockResource(LoadResource(module.Handle(), info))),
+                    SizeofResource(module.Handle(), info));
     return data;
+}
+
+TEST(PdxSetupExe, ResourceStreamReadsTheFormDataInPlaceAndRefusesWrites) {
+    TModule module(ShippedExe());
+    ASSERT_NE(module.Handle(), nullptr);
+    TResourceStream stream(module.Handle(), "TFORM1");
+    const std::string expected = FormResource(ShippedExe());
+    ASSERT_EQ(stream.Size(), Int64(expected.size()));
+    std::string read(expected.size(), '\0');
+    stream.ReadBuffer(read.data(), Integer(read.size()));
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(stream.Read(read.data(), 1), 0) << "read beyond the end";
+
+    EXPECT_THROW(stream.WriteBuffer("x", 1), EStreamError);
+    try {
+        TResourceStream missing(module.Handle(), "TFORM2");
+        ADD_FAILURE() << "a missing resource was found";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource TFORM2 not found");
+    }
 }
 
 bool IsComputed(const std::string& key) {
