@@ -3,12 +3,14 @@
 // this program then measures, so that the fixture's own memory does not count.
 //   cmp_TZqilCompress_bench            writes the archive, runs the measurement, prints the figures
 //   cmp_TZqilCompress_bench ARCHIVE    measures only
+#include "benchmarks/MeasuringChild.h"
 #include "installer/cmp_TZqilCompress.h"
 
 #include "platform/vcl/Application.h"
 
 #include "tests/installer/zqilcompress/ArchiveFixture.h"
 #include "tools/zqilpack/ArchiveWriter.h"
+
 
 #include <windows.h>
 #include <psapi.h>
@@ -165,21 +167,7 @@ int WriteAndMeasure() {
     TScratchFolder scratch;
     const std::string archive = scratch / "bench.1";
     WriteArchive(archive, Mix(), {});
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string command = "\"" + std::string(self) + "\" \"" + archive + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        throw std::runtime_error("cannot start the measuring process");
-    DWORD code = 1;
-    if (WaitForSingleObject(process.hProcess, 600'000) != WAIT_OBJECT_0)
-        std::fprintf(stderr, "the measuring process did not end within 10 minutes\n");
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return int(code);
+    return RunMeasuringChild(std::string(1, '"').append(archive).append("\""));
 }
 
 } // namespace

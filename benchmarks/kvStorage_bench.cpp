@@ -7,6 +7,7 @@
 // starts itself again to measure, so that making the data does not count in the peak: the
 // measuring process reads the form data, extracts the store into a folder, inflates the same
 // streams into memory, and reports both throughputs, their ratio and its peak working set.
+#include "benchmarks/MeasuringChild.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/vcl/FormReader.h"
@@ -183,33 +184,6 @@ int Measure(const std::string& formFile, const std::string& folder) {
     return 0;
 }
 
-int RunMeasuringChild(const std::string& formFile, const std::string& folder) {
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string commandLine = "\"";
-    commandLine.append(exe).append("\" measure \"").append(formFile).append("\" \"").append(folder).append("\"");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-        std::printf("cannot start the measuring process: %s\n", SysErrorMessage(GetLastError()).c_str());
-        return 1;
-    }
-    DWORD code = 1;
-    if (WaitForSingleObject(process.hProcess, 10 * 60 * 1000) != WAIT_OBJECT_0)
-        std::printf("the measuring process did not end within 10 minutes\n");
-    else
-        GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return int(code);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +195,7 @@ int main(int argc, char** argv) {
         const std::string formFile = std::string(temp) + "kvStorage_bench.form";
         MakeFormData(formFile);
         std::fflush(stdout);
-        const int code = RunMeasuringChild(formFile, std::string(temp) + "kvStorage_bench");
+        const int code = RunMeasuringChild(std::string("measure \"").append(formFile).append("\" \"").append(temp).append("kvStorage_bench\""));
         RemoveFile(formFile);
         return code;
     } catch (const Exception& e) {
