@@ -112,10 +112,6 @@ void TForm::Show() {
     ShowWindow(HWND(FHandle), SW_SHOWNORMAL);
 }
 
-bool TForm::Visible() const {
-    return FHandle && IsWindowVisible(HWND(FHandle));
-}
-
 void TForm::Close() {
     if (Application->MainForm() == this)
         Application->Terminate();

@@ -37,7 +37,6 @@ public:
 
     // Makes the window when it has none yet, and shows it.
     void Show();
-    bool Visible() const;
     // The main form's Close ends the application; any other form is hidden.
     void Close();
 
