@@ -1,6 +1,6 @@
 // The real PdxSetup.exe, built with the test payload (payload/: the test update tool, a data
 // file and a large files.1), run with its temporary folder in a path with blanks.
-#include "WindowInspector.h"
+#include "MessageBoxReader.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ HWND WindowOf(DWORD pid, const std::string& className) {
     return nullptr;
 }
 
-using WindowInspector::TextOf;
+using MessageBoxReader::TextOf;
 
 // The environment of this process with TMP, TEMP and the test tool's settings replaced.
 std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& settings) {
@@ -209,7 +209,7 @@ protected:
     HANDLE Release = nullptr;
 };
 
-// The window inspector: waits for the run's error box, answers its caption and text, presses OK.
+// The message-box reader: waits for the run's error box, answers its caption and text, presses OK.
 struct TErrorBox {
     std::string Caption;
     std::string Text;
@@ -219,7 +219,7 @@ TErrorBox AnswerErrorBox(const TSetupRun& run) {
     const DWORD start = GetTickCount();
     HWND box = nullptr;
     // A window cannot be waited on: look again until the box is shown or the run has ended.
-    while (!(box = WindowInspector::ShownBoxOf(run.Pid()))) {
+    while (!(box = MessageBoxReader::ShownBoxOf(run.Pid()))) {
         if (WaitForSingleObject(run.Process(), 20) == WAIT_OBJECT_0) {
             ADD_FAILURE() << "PdxSetup.exe ended without an error box";
             return {};
@@ -232,8 +232,8 @@ TErrorBox AnswerErrorBox(const TSetupRun& run) {
     const HWND ok = GetDlgItem(box, IDOK);
     EXPECT_NE(ok, nullptr) << "the error box has no OK button";
     EXPECT_NE(TextOf(ok).find("OK"), std::string::npos) << "button text: " << TextOf(ok);
-    const TErrorBox answer{TextOf(box), WindowInspector::BoxText(box)};
-    WindowInspector::PressOk(box);
+    const TErrorBox answer{TextOf(box), MessageBoxReader::BoxText(box)};
+    MessageBoxReader::PressOk(box);
     return answer;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/vcl/Timer.h"
 
-#include "WindowInspector.h"
+#include "MessageBoxReader.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ struct TBox {
 // own thread is inside its modal loop; gives up after 30 s.
 TBox AnswerBox() {
     HWND box = nullptr;
-    for (DWORD start = GetTickCount(); !(box = WindowInspector::ShownBoxOf(GetCurrentProcessId()));
+    for (DWORD start = GetTickCount(); !(box = MessageBoxReader::ShownBoxOf(GetCurrentProcessId()));
          Sleep(20))
         if (GetTickCount() - start > 30000)
             return {"<no box within 30 s>", ""};
-    const TBox answer{WindowInspector::TextOf(box), WindowInspector::BoxText(box)};
-    WindowInspector::PressOk(box);
+    const TBox answer{MessageBoxReader::TextOf(box), MessageBoxReader::BoxText(box)};
+    MessageBoxReader::PressOk(box);
     return answer;
 }
 

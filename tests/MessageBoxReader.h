@@ -1,11 +1,11 @@
-// The tests' window inspector: finds a process's shown message box, reads it and presses OK.
+// The tests' message-box reader: finds a process's shown message box, reads it and presses OK.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-namespace WindowInspector {
+namespace MessageBoxReader {
 
 inline std::string TextOf(HWND window) {
     char text[1024] = {};
@@ -57,4 +57,4 @@ inline void PressOk(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
 }
 
-} // namespace WindowInspector
+} // namespace MessageBoxReader
