@@ -24,16 +24,22 @@ void TForm1::Timer1Timer(TObject*) {
     // tick must not start the job again.
     Timer1->SetEnabled(false);
     try {
-        bool running = false;
-        const std::string folder = GetTempFolder();
-        kvStorage1->ExtractToFolder(folder);
-        // Quoted, so that blanks in the folder cannot split the path.
-        ExecuteAndWaitE(running, "\"" + folder + kvStorage1->StoredItemAt(1)->FileName() + "\"", 1, -1);
-        for (Integer i = 0; i < 3; ++i)
-            RemoveFile(folder + kvStorage1->StoredItemAt(i)->FileName());
-    } catch (const Exception& e) {
-        MessageDlg("Pondix update tool could not be installed.\r" + e.Message(), TMsgDlgType::mtError,
-                   {TMsgDlgBtn::mbOK}, 0);
+        try {
+            bool running = false;
+            const std::string folder = GetTempFolder();
+            kvStorage1->ExtractToFolder(folder);
+            // Quoted, so that blanks in the folder cannot split the path.
+            ExecuteAndWaitE(running, "\"" + folder + kvStorage1->StoredItemAt(1)->FileName() + "\"", 1, -1);
+            for (Integer i = 0; i < 3; ++i)
+                RemoveFile(folder + kvStorage1->StoredItemAt(i)->FileName());
+        } catch (const Exception& e) {
+            MessageDlg("Pondix update tool could not be installed.\r" + e.Message(), TMsgDlgType::mtError,
+                       {TMsgDlgBtn::mbOK}, 0);
+        }
+    } catch (...) {
+        // Whatever passes out, the form closes, or the program would idle on for good.
+        Close();
+        throw;
     }
     Close();
 }
