@@ -118,6 +118,15 @@ TEnum ValueOfName(const TEntry (&table)[N], const std::string& name) {
     throw EReadError("Invalid property value");
 }
 
+// The name a value is written under; a value outside the table (kept by the property after its
+// setter refused it) cannot be written.
+template <class TEntry, size_t N>
+const char* NameOfValue(const TEntry (&table)[N], size_t value) {
+    if (value >= N)
+        throw ERangeError();
+    return table[value].Name;
+}
+
 } // namespace
 
 Word LanguageToLangID(TLanguage language) {
@@ -162,11 +171,11 @@ void TVersionResource::DefineProperties(TFiler& filer) {
         [this] { return TPropertyValue::String(FReadFile); }, FFileNameStored);
     filer.DefineProperty(
         "Language", [this](const TPropertyValue& v) { AssignLanguage(ValueOfName<TLanguage>(Languages, v.AsIdent())); },
-        [this] { return TPropertyValue::Ident(Languages[FReadLanguage].Name); }, FReadLanguage != lnUSEnglish);
+        [this] { return TPropertyValue::Ident(NameOfValue(Languages, FReadLanguage)); }, FReadLanguage != lnUSEnglish);
     filer.DefineProperty(
         "CharacterSet",
         [this](const TPropertyValue& v) { AssignCharacterSet(ValueOfName<TCharacterSet>(CharacterSets, v.AsIdent())); },
-        [this] { return TPropertyValue::Ident(CharacterSets[FReadCharSet].Name); }, FReadCharSet != csMultilingual);
+        [this] { return TPropertyValue::Ident(NameOfValue(CharacterSets, FReadCharSet)); }, FReadCharSet != csMultilingual);
     // VersionInfo holds no stored property, so nothing of it is streamed.
 }
 

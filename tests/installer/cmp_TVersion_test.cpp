@@ -241,6 +241,11 @@ TEST(cmp_TVersion, AnOrdinalOutsideItsEnumerationFailsAfterTheFixedPart) {
     EXPECT_EQ(Texts(info), (std::vector<std::string>{"", "", "", "1.0.0.8", "", "", "", "", "", "", "1.0.0.8", "",
                                                      "Windows NT with 32 bit Windows", "Dynamic-Link Library", ""}));
     EXPECT_THROW(reader.AssignCharacterSet(TCharacterSet(200)), Exception);
+
+    // The kept values have no name to be written under.
+    TMemoryStream stream;
+    TFormWriter writer(stream);
+    EXPECT_THROW(writer.WriteComponent(reader), ERangeError);
 }
 
 TEST(cmp_TVersion, StartUpMakesTheGlobalReaderForTheProgram) {
