@@ -104,7 +104,7 @@ TEST(EhxInOutError, CreateFromOtherErrorsKeepsMessageAndMapsCode) {
 
 TEST(EhxInOutError, ClearInfoEmptiesEveryInfoField) {
     EhxInOutError e = EhxInOutError::CreateOp(5, "m", "s", "w()");
-    e.Detail = "d";
+    e.Detail = std::string("d");
     e.Info = 1;
     e.AddrText = "(Addr : 1)";
     e.ClearInfo();
