@@ -61,3 +61,24 @@ function(pdx_tests_in_folder)
         pdx_test(${name} SOURCES ${test} LIBS ${ARGN})
     endforeach()
 endfunction()
+
+# A 64 KB filesystem mounted around one test of the parent folder, which finds it through the
+# environment variable as a Wine path (as root only; without it the test skips). Called from
+# a subfolder that pdx_tests_in_folder adds before it makes the folder's tests.
+function(pdx_small_disk_for test variable)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/small-disk)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
+    add_test(NAME ${test}_small_disk_mount COMMAND sh ${script} mount ${dir})
+    add_test(NAME ${test}_small_disk_umount COMMAND sh ${script} umount ${dir})
+    set_tests_properties(${test}_small_disk_mount PROPERTIES FIXTURES_SETUP ${test}_small_disk)
+    set_tests_properties(${test}_small_disk_umount PROPERTIES FIXTURES_CLEANUP ${test}_small_disk)
+    # A deferred call reads its arguments when it runs: put the values in now.
+    cmake_language(EVAL CODE "
+        cmake_language(DEFER DIRECTORY [[${CMAKE_CURRENT_SOURCE_DIR}/..]]
+            CALL pdx_small_disk_required [[${test}]] [[${variable}]] [[${dir}]])")
+endfunction()
+
+function(pdx_small_disk_required test variable dir)
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${test}_small_disk)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${variable}=Z:${dir}")
+endfunction()
