@@ -8,6 +8,7 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Application.h"
 
@@ -176,21 +177,21 @@ struct TZqilCompress::TTargetFile {
         // flush the new content early when the file is closed.
         const std::string folder = ExtractFilePath(targetPath);
         static Cardinal counter = GetTickCount();
-        for (int attempt = 0; attempt < 1000 && Handle == INVALID_HANDLE_VALUE; ++attempt) {
+        for (int attempt = 0; attempt < 1000 && !Handle; ++attempt) {
             TempPath = folder + Format("zqx%x.tmp", {++counter & 0xFFFFFF});
-            Handle = CreateFileA(TempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (Handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            Handle.Reset(CreateFileA(TempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!Handle && GetLastError() != ERROR_FILE_EXISTS)
                 break;
         }
-        if (Handle == INVALID_HANDLE_VALUE) {
+        if (!Handle) {
             TempPath.clear();
             throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
         }
     }
 
     ~TTargetFile() {
-        Close();
+        Handle.Reset();
         if (!TempPath.empty())
             RemoveFile(TempPath);
     }
@@ -198,15 +199,9 @@ struct TZqilCompress::TTargetFile {
     TTargetFile(const TTargetFile&) = delete;
     TTargetFile& operator=(const TTargetFile&) = delete;
 
-    void Close() {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-        Handle = INVALID_HANDLE_VALUE;
-    }
-
     // Closes the file and puts it in the target's place.
     void MoveIntoPlace() {
-        Close();
+        Handle.Reset();
         if (!MoveFileExA(TempPath.c_str(), TargetPath.c_str(), MOVEFILE_REPLACE_EXISTING))
             throw EZqilCompress(Format("Cannot create the file %s", {TargetPath}));
         TempPath.clear();
@@ -214,7 +209,7 @@ struct TZqilCompress::TTargetFile {
 
     std::string TargetPath;
     std::string TempPath;
-    HANDLE Handle = INVALID_HANDLE_VALUE;
+    TFileHandle Handle;
 };
 
 TZqilCompress::TZqilCompress(TComponent* owner)
@@ -411,7 +406,7 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
     ForceDirectories(ExcludeBackslash(ExtractFilePath(targetPath)));
     TTargetFile target(targetPath);
     TOnExit closeOutput([this] { FOutputStream.reset(); });
-    FOutputStream = std::make_unique<THandleStream>(target.Handle);
+    FOutputStream = std::make_unique<THandleStream>(target.Handle.Get());
     FArchiveStream->SetPosition(Int64(FOffset) + header.DataPos);
     InflateCurrentFile();
     FFileStats.Done = true;
@@ -419,7 +414,7 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
         OnStatus(this, FFileStats);
     if (FOutputStream->Size() != header.UncompressedSize)
         throw EZqilCompress(SizeMismatch(header));
-    const bool dated = SetFileDate(target.Handle, header.FileDate);
+    const bool dated = SetFileDate(target.Handle.Get(), header.FileDate);
     FOutputStream.reset();
     target.MoveIntoPlace();
     if (!dated)

@@ -9,11 +9,11 @@ std::string PathOf(const std::string& key, bool relative) {
     return relative ? key : key.substr(1);
 }
 
-HKEY Open(THandle base, const std::string& path, REGSAM access) {
+TRegKey Open(THandle base, const std::string& path, REGSAM access) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(static_cast<HKEY>(base), path.c_str(), 0, access, &key) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
+        return TRegKey();
+    return TRegKey(key);
 }
 
 } // namespace
@@ -22,33 +22,33 @@ bool IsRelativeKey(const std::string& Key) {
     return Key.empty() || Key[0] != '\\';
 }
 
-THandle TzqilRegistry::GetReadKey(const std::string& Key) {
+TRegKey TzqilRegistry::GetReadKey(const std::string& Key) {
     const bool relative = IsRelativeKey(Key);
     return Open(GetBaseKey(relative), PathOf(Key, relative), KEY_READ);
 }
 
 bool TzqilRegistry::ReadableKeyExists(const std::string& Key) {
-    const HKEY key = static_cast<HKEY>(GetReadKey(Key));
-    if (key)
-        RegCloseKey(key);
-    return key != nullptr;
+    return bool(GetReadKey(Key));
 }
 
 bool TzqilRegistry::OpenKeyReadWrite(const std::string& Key, bool CanCreate) {
     const bool relative = IsRelativeKey(Key);
     std::string path = PathOf(Key, relative);
     const THandle base = GetBaseKey(relative);
-    HKEY key = nullptr;
+    TRegKey key;
     // The existence test looks at the same key the open and the create use.
-    if (!CanCreate || path.empty() || ReadableKeyExists(Key))
+    if (!CanCreate || path.empty() || ReadableKeyExists(Key)) {
         key = Open(base, path, KEY_READ | KEY_WRITE);
-    else if (RegCreateKeyExA(static_cast<HKEY>(base), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                             KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        key = nullptr;
+    } else {
+        HKEY created = nullptr;
+        if (RegCreateKeyExA(static_cast<HKEY>(base), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &created, nullptr) == ERROR_SUCCESS)
+            key.Reset(created);
+    }
     if (!key)
         return false;
     if (CurrentKey() && relative)
         path = CurrentPath() + "\\" + path;
-    ChangeKey(key, path);
+    ChangeKey(std::move(key), path);
     return true;
 }

@@ -11,9 +11,9 @@ bool IsRelativeKey(const std::string& Key);
 
 class TzqilRegistry : public TRegistry {
 public:
-    // A new handle opened with KEY_READ, 0 when the key cannot be opened; the caller closes it.
-    // The current key does not change.
-    THandle GetReadKey(const std::string& Key);
+    // A new key opened with KEY_READ, none when the key cannot be opened. The current key does
+    // not change.
+    TRegKey GetReadKey(const std::string& Key);
 
     // Whether the key can be opened with KEY_READ.
     bool ReadableKeyExists(const std::string& Key);

@@ -1,11 +1,12 @@
 #include "setup/dwinexec.h"
 
-#include "setup/dFilfunL.h"
 #include "setup/dtimer.h"
 
 #include "platform/rtl/Halt.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/RangeCheck.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Win32Check.h"
 #include "platform/vcl/Application.h"
 
 #include <windows.h>
@@ -20,7 +21,7 @@ constexpr size_t OutputLimit = 32768;
 constexpr Integer RefusedToTerminateCode = 533;
 
 Integer LastErrorCode() {
-    return RangeChecked<Integer>(GetLastError());
+    return RangeChecked<Integer>(LastSystemError());
 }
 
 // What one call owns. The cleanup runs on every way out but the program's immediate end.
@@ -29,18 +30,15 @@ struct TLaunch {
     ~TLaunch() {
         Running = false;
         Timer.reset();
-        CloseHandleLE(Process.hProcess, true);
-        CloseHandleLE(Process.hThread, true);
-        CloseHandleLE(PipeRead, true);
-        CloseHandleLE(PipeWrite, true);
     }
     TLaunch(const TLaunch&) = delete;
     TLaunch& operator=(const TLaunch&) = delete;
 
     bool& Running;
-    PROCESS_INFORMATION Process{};
-    HANDLE PipeRead = nullptr;
-    HANDLE PipeWrite = nullptr;
+    TKernelHandle Process;
+    TKernelHandle Thread;
+    TKernelHandle PipeRead;
+    TKernelHandle PipeWrite;
     std::unique_ptr<CRealTimer> Timer;
 };
 
@@ -82,23 +80,29 @@ void ExecuteAndWaitExtE(bool& Running, const std::string& CmdLine, Integer ShowC
         SetLastError(0);
 
         SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        if (Output && !CreatePipe(&call.PipeRead, &call.PipeWrite, &inheritable, PipeSize))
-            throw Exception("CreatePipe error " + IntToStr(LastErrorCode()));
+        if (Output)
+            Win32Check(CreatePipe(call.PipeRead.Put(), call.PipeWrite.Put(), &inheritable, PipeSize),
+                       [](Cardinal code) { return Exception("CreatePipe error " + IntToStr(RangeChecked<Integer>(code))); });
 
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW | (Output ? STARTF_USESTDHANDLES : 0);
         startup.wShowWindow = RangeChecked<Word>(ShowCmd);
         if (Output)
-            startup.hStdOutput = call.PipeWrite;
+            startup.hStdOutput = call.PipeWrite.Get();
 
         // CreateProcessA may write into its command line.
         std::string commandLine = CmdLine;
         SECURITY_ATTRIBUTES* attributes = Output ? &inheritable : nullptr;
-        if (!CreateProcessA(nullptr, commandLine.data(), attributes, attributes, Output != nullptr,
-                            NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &call.Process))
-            throw EhxInOutError::CreateOp<EExecute>(LastErrorCode(), "Unable to execute command",
-                                                    CmdLine, "");
+        PROCESS_INFORMATION process{};
+        Win32Check(CreateProcessA(nullptr, commandLine.data(), attributes, attributes, Output != nullptr,
+                                  NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process),
+                   [&](Cardinal code) {
+                       return EhxInOutError::CreateOp<EExecute>(RangeChecked<Integer>(code),
+                                                                "Unable to execute command", CmdLine, "");
+                   });
+        call.Process.Reset(process.hProcess);
+        call.Thread.Reset(process.hThread);
 
         call.Timer = std::make_unique<CRealTimer>();
         call.Timer->Start();
@@ -106,8 +110,8 @@ void ExecuteAndWaitExtE(bool& Running, const std::string& CmdLine, Integer ShowC
         for (bool done = false; !done;) {
             ServeQueue();
             if (Output)
-                DrainPipe(call.PipeRead, *Output);
-            const DWORD waitResult = WaitForSingleObject(call.Process.hProcess, 0);
+                DrainPipe(call.PipeRead.Get(), *Output);
+            const DWORD waitResult = WaitForSingleObject(call.Process.Get(), 0);
             if (waitResult == WAIT_FAILED)
                 throw EhxInOutError::CreateOp<EExecute>(
                     LastErrorCode(), "Unable to wait for a  application to terminate!", CmdLine, "");
@@ -116,9 +120,10 @@ void ExecuteAndWaitExtE(bool& Running, const std::string& CmdLine, Integer ShowC
                     RefusedToTerminateCode, "Application refused to terminate!", CmdLine, "");
             if (waitResult == WAIT_OBJECT_0) {
                 DWORD exitCode = STILL_ACTIVE;
-                if (!GetExitCodeProcess(call.Process.hProcess, &exitCode))
-                    throw EhxInOutError::CreateOp<EExecute>(
-                        LastErrorCode(), "Unable to determine if application stopped!", CmdLine, "");
+                Win32Check(GetExitCodeProcess(call.Process.Get(), &exitCode), [&](Cardinal code) {
+                    return EhxInOutError::CreateOp<EExecute>(
+                        RangeChecked<Integer>(code), "Unable to determine if application stopped!", CmdLine, "");
+                });
                 done = true;
             }
             Application->ProcessMessages();
@@ -126,9 +131,8 @@ void ExecuteAndWaitExtE(bool& Running, const std::string& CmdLine, Integer ShowC
 
         if (Output) {
             // The child's copy of the write end ended with it; what it wrote is in the pipe.
-            CloseHandleLE(call.PipeWrite, true);
-            call.PipeWrite = nullptr;
-            while (DrainPipe(call.PipeRead, *Output)) {
+            call.PipeWrite.Reset();
+            while (DrainPipe(call.PipeRead.Get(), *Output)) {
             }
         }
     } catch (const Exception& e) {

@@ -19,8 +19,9 @@ constexpr size_t NameLength = 256;
 TkvOneInstance::TkvOneInstance(TComponent* owner) : TComponent(owner) {}
 
 TkvOneInstance::~TkvOneInstance() {
-    if (FLoadDone && FMutex)
-        CloseHandle(HANDLE(FMutex));
+    // A check that did not run to its end leaves the mutex for the system to close with the process.
+    if (!FLoadDone)
+        FMutex.Release();
 }
 
 std::string TkvOneInstance::GetVersionText() const {
@@ -37,8 +38,10 @@ void TkvOneInstance::Check() {
     const std::string& title = Application->Title();
     std::memcpy(name, title.data(), std::min(title.size(), NameLength));
     FLoadDone = false;
-    FMutex = CreateMutexA(nullptr, FALSE, name);
-    if (GetLastError() == ERROR_ALREADY_EXISTS || !FMutex) {
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+    const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;
+    FMutex.Reset(mutex);
+    if (exists || !FMutex) {
         if (OnInstanceExists)
             OnInstanceExists(this);
         if (FSwitchToPrevious) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Handles.h"
 
 #include <string>
 
@@ -37,7 +38,7 @@ private:
 
     bool FTerminate = true;
     bool FSwitchToPrevious = true;
-    THandle FMutex = nullptr;
+    TMutexHandle FMutex;
     bool FLoadDone = false;
     Integer FVersionNumber = 0x0102;
 };

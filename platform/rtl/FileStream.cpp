@@ -1,6 +1,7 @@
 #include "platform/rtl/FileStream.h"
 
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Win32Check.h"
 
 #include <windows.h>
 
@@ -15,25 +16,24 @@ DWORD ShareFlags(Word mode) {
     }
 }
 
+TFileHandle Open(const std::string& fileName, Word mode) {
+    if (mode == fmCreate)
+        return Win32Check(TFileHandle(CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
+                          [&](Cardinal code) {
+                              return EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(code));
+                          });
+    static constexpr DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
+    return Win32Check(TFileHandle(CreateFileA(fileName.c_str(), access[(mode & 3) % 3], ShareFlags(mode), nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+                      [&](Cardinal code) {
+                          return EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(code));
+                      });
+}
+
 } // namespace
 
-TFileStream::TFileStream(const std::string& fileName, Word mode)
-    : THandleStream(INVALID_HANDLE_VALUE), FFileName(fileName) {
-    if (mode == fmCreate) {
-        FHandle = CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (FHandle == INVALID_HANDLE_VALUE)
-            throw EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(GetLastError()));
-        return;
-    }
-    static constexpr DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-    FHandle = CreateFileA(fileName.c_str(), access[(mode & 3) % 3], ShareFlags(mode), nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (FHandle == INVALID_HANDLE_VALUE)
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(GetLastError()));
-}
+TFileStream::TFileStream(const std::string& fileName, Word mode) : TFileStream(fileName, Open(fileName, mode)) {}
 
-TFileStream::~TFileStream() {
-    if (FHandle != INVALID_HANDLE_VALUE)
-        CloseHandle(FHandle);
-}
+TFileStream::TFileStream(const std::string& fileName, TFileHandle file)
+    : THandleStream(file.Get()), FFile(std::move(file)), FFileName(fileName) {}

@@ -1,6 +1,7 @@
 // TFileStream: a stream over a file it opens or creates and closes when freed.
 #pragma once
 
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/HandleStream.h"
 
 #include <string>
@@ -31,12 +32,12 @@ class TFileStream : public THandleStream {
 public:
     // fmCreate replaces an existing file; an open mode needs the file to exist.
     TFileStream(const std::string& fileName, Word mode);
-    ~TFileStream() override;
-    TFileStream(const TFileStream&) = delete;
-    TFileStream& operator=(const TFileStream&) = delete;
 
     const std::string& FileName() const { return FFileName; }
 
 private:
+    TFileStream(const std::string& fileName, TFileHandle file);
+
+    TFileHandle FFile;
     std::string FFileName;
 };

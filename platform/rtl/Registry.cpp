@@ -32,21 +32,20 @@ void TRegistry::SetRootKey(THandle value) {
 
 void TRegistry::CloseKey() {
     if (FCurrentKey) {
-        RegCloseKey(AsKey(FCurrentKey));
-        FCurrentKey = nullptr;
+        FCurrentKey.Reset();
         FCurrentPath.clear();
     }
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
     return FCurrentKey &&
-           RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+           RegQueryValueExA(AsKey(FCurrentKey.Get()), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
     DWORD type = 0;
     DWORD size = 0;
-    if (!FCurrentKey || RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (!FCurrentKey || RegQueryValueExA(AsKey(FCurrentKey.Get()), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         ReadError(name);
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         ReadError(name);
@@ -56,7 +55,7 @@ std::string TRegistry::ReadString(const std::string& name) const {
     do {
         data.resize(size + 1);
         size = DWORD(data.size());
-        answer = RegQueryValueExA(AsKey(FCurrentKey), name.c_str(), nullptr, &type,
+        answer = RegQueryValueExA(AsKey(FCurrentKey.Get()), name.c_str(), nullptr, &type,
                                   reinterpret_cast<BYTE*>(data.data()), &size);
     } while (answer == ERROR_MORE_DATA);
     if (answer != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
@@ -66,11 +65,11 @@ std::string TRegistry::ReadString(const std::string& name) const {
 }
 
 THandle TRegistry::GetBaseKey(bool relative) const {
-    return relative && FCurrentKey ? FCurrentKey : FRootKey;
+    return relative && FCurrentKey ? FCurrentKey.Get() : FRootKey;
 }
 
-void TRegistry::ChangeKey(THandle value, const std::string& path) {
+void TRegistry::ChangeKey(TRegKey value, const std::string& path) {
     CloseKey();
-    FCurrentKey = value;
+    FCurrentKey = std::move(value);
     FCurrentPath = path;
 }

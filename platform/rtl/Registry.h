@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Handles.h"
 
 #include <string>
 
@@ -24,8 +25,8 @@ public:
     THandle RootKey() const { return FRootKey; }
     // A different root closes the current key.
     void SetRootKey(THandle value);
-    // 0 while no key is open.
-    THandle CurrentKey() const { return FCurrentKey; }
+    // 0 while no key is open; the registry object keeps it.
+    THandle CurrentKey() const { return FCurrentKey.Get(); }
     const std::string& CurrentPath() const { return FCurrentPath; }
     void CloseKey();
 
@@ -38,11 +39,11 @@ public:
 protected:
     // The current key for a relative key text while one is open, else the root key.
     THandle GetBaseKey(bool relative) const;
-    // Makes the handle the current key with that path; the previous current key is closed first.
-    void ChangeKey(THandle value, const std::string& path);
+    // Makes the key the current key with that path; the previous current key is closed first.
+    void ChangeKey(TRegKey value, const std::string& path);
 
 private:
     THandle FRootKey;
-    THandle FCurrentKey = nullptr;
+    TRegKey FCurrentKey;
     std::string FCurrentPath;
 };

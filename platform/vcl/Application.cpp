@@ -1,6 +1,7 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/rtl/Halt.h"
+#include "platform/vcl/CallbackBoundary.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/ResourceStream.h"
@@ -15,12 +16,7 @@ namespace {
 const char AppWindowClass[] = "TApplication";
 
 LRESULT CALLBACK AppWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
-        return DefWindowProcA(window, msg, wParam, lParam);
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-        return 0;
-    }
+    return CallbackBoundary([&] { return DefWindowProcA(window, msg, wParam, lParam); }, LRESULT(0));
 }
 
 std::string UpperCase(std::string text) {
@@ -42,10 +38,7 @@ TApplication& TApplicationAccess::operator*() const {
 
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
 
-TApplication::~TApplication() {
-    if (FHandle)
-        DestroyWindow(HWND(FHandle));
-}
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     CoInitialize(nullptr);
@@ -57,10 +50,10 @@ void TApplication::Initialize() {
     windowClass.lpszClassName = AppWindowClass;
     RegisterClassA(&windowClass);
     // Hidden and of no size: it only carries the title, by which other copies find the program.
-    FHandle = CreateWindowExA(0, AppWindowClass, FTitle.c_str(),
+    FHandle.Reset(CreateWindowExA(0, AppWindowClass, FTitle.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                              nullptr, nullptr, windowClass.hInstance, nullptr);
+                              nullptr, nullptr, windowClass.hInstance, nullptr));
 }
 
 const std::string& TApplication::Title() const {
@@ -70,7 +63,7 @@ const std::string& TApplication::Title() const {
 void TApplication::SetTitle(const std::string& title) {
     FTitle = title;
     if (FHandle)
-        SetWindowTextA(HWND(FHandle), FTitle.c_str());
+        SetWindowTextA(HWND(FHandle.Get()), FTitle.c_str());
 }
 
 void TApplication::ReadForm(TForm& form) {
@@ -93,13 +86,8 @@ void TApplication::Run() {
     }
     if (FMainForm)
         FMainForm->Show();
-    while (!FTerminated) {
-        try {
-            HandleMessage();
-        } catch (...) {
-            HandleException(std::current_exception());
-        }
-    }
+    while (!FTerminated)
+        CallbackBoundary([this] { HandleMessage(); });
 }
 
 bool TApplication::ProcessMessage() {
@@ -156,7 +144,7 @@ std::string TApplication::ExeName() const {
 }
 
 THandle TApplication::Handle() const {
-    return FHandle;
+    return FHandle.Get();
 }
 
 TForm* TApplication::MainForm() const {

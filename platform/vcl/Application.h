@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Handles.h"
 
 #include <exception>
 #include <string>
@@ -56,7 +57,7 @@ private:
     bool ProcessMessage();
 
     std::string FTitle;
-    THandle FHandle = nullptr;
+    TWindowHandle FHandle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     bool FExitProcAdded = false;

@@ -1,7 +1,9 @@
 #include "platform/vcl/Form.h"
 
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Win32Check.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CallbackBoundary.h"
 
 #include <windows.h>
 
@@ -10,17 +12,16 @@ namespace {
 const char FormWindowClass[] = "TForm";
 
 LRESULT CALLBACK FormWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (msg == WM_CLOSE) {
-            if (auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
-                form->Close();
-            return 0;
-        }
-        return DefWindowProcA(window, msg, wParam, lParam);
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-        return 0;
-    }
+    return CallbackBoundary(
+        [&]() -> LRESULT {
+            if (msg == WM_CLOSE) {
+                if (auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+                    form->Close();
+                return 0;
+            }
+            return DefWindowProcA(window, msg, wParam, lParam);
+        },
+        LRESULT(0));
 }
 
 void RegisterFormClass() {
@@ -53,10 +54,7 @@ TColor ReadColor(const TPropertyValue& v) {
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
-TForm::~TForm() {
-    if (FHandle)
-        DestroyWindow(HWND(FHandle));
-}
+TForm::~TForm() = default;
 
 void TForm::SetLeft(Integer value) {
     FLeft = value;
@@ -80,43 +78,40 @@ void TForm::SetHeight(Integer value) {
 
 void TForm::UpdateBounds() {
     if (FHandle)
-        SetWindowPos(HWND(FHandle), nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(HWND(FHandle.Get()), nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetCaption(const std::string& caption) {
     FCaption = caption;
     if (FHandle)
-        SetWindowTextA(HWND(FHandle), FCaption.c_str());
+        SetWindowTextA(HWND(FHandle.Get()), FCaption.c_str());
 }
 
 void TForm::DoCreate() {
-    try {
+    CallbackBoundary([this] {
         if (OnCreate)
             OnCreate(this);
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-    }
+    });
 }
 
 void TForm::Show() {
     if (!FHandle) {
         RegisterFormClass();
         // Owned by the application window, so the form has no taskbar button of its own.
-        FHandle = CreateWindowExA(0, FormWindowClass, FCaption.c_str(), WS_OVERLAPPEDWINDOW, FLeft, FTop,
-                                  FWidth, FHeight, HWND(Application->Handle()), nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-        if (!FHandle)
-            throw Exception("Error creating window");
-        SetWindowLongPtrA(HWND(FHandle), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        FHandle = Win32Check(TWindowHandle(CreateWindowExA(0, FormWindowClass, FCaption.c_str(), WS_OVERLAPPEDWINDOW,
+                                                           FLeft, FTop, FWidth, FHeight, HWND(Application->Handle()),
+                                                           nullptr, GetModuleHandleA(nullptr), nullptr)),
+                             [](Cardinal) { return Exception("Error creating window"); });
+        SetWindowLongPtrA(HWND(FHandle.Get()), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
-    ShowWindow(HWND(FHandle), SW_SHOWNORMAL);
+    ShowWindow(HWND(FHandle.Get()), SW_SHOWNORMAL);
 }
 
 void TForm::Close() {
     if (Application->MainForm() == this)
         Application->Terminate();
     else if (FHandle)
-        ShowWindow(HWND(FHandle), SW_HIDE);
+        ShowWindow(HWND(FHandle.Get()), SW_HIDE);
 }
 
 void TForm::DefineProperties(TFiler& filer) {

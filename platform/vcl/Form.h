@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Handles.h"
 #include "platform/vcl/Graphics.h"
 
 #include <string>
@@ -41,7 +42,7 @@ public:
     void Close();
 
     // The window; nullptr until the form is first shown.
-    THandle Handle() const { return FHandle; }
+    THandle Handle() const { return FHandle.Get(); }
 
     // Streams the bounds first, so they win over a component's design position.
     void DefineProperties(TFiler& filer) override;
@@ -55,5 +56,5 @@ private:
     Integer FHeight = 240;
     std::string FCaption;
     TColor FColor = clBtnFace;
-    THandle FHandle = nullptr;
+    TWindowHandle FHandle;
 };

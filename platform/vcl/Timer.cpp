@@ -1,7 +1,8 @@
 #include "platform/vcl/Timer.h"
 
 #include "platform/rtl/Filer.h"
-#include "platform/vcl/Application.h"
+#include "platform/rtl/Win32Check.h"
+#include "platform/vcl/CallbackBoundary.h"
 
 #include <windows.h>
 
@@ -9,24 +10,23 @@ constexpr UINT_PTR TimerId = 1;
 
 struct TTimerWindow {
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-        try {
-            if (msg == WM_TIMER) {
-                auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-                if (timer && timer->FOnTimer) {
-                    // A handler may replace or clear itself while it runs.
-                    const TNotifyEvent handler = timer->FOnTimer;
-                    handler(timer);
+        return CallbackBoundary(
+            [&]() -> LRESULT {
+                if (msg == WM_TIMER) {
+                    auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+                    if (timer && timer->FOnTimer) {
+                        // A handler may replace or clear itself while it runs.
+                        const TNotifyEvent handler = timer->FOnTimer;
+                        handler(timer);
+                    }
+                    return 0;
                 }
-                return 0;
-            }
-            return DefWindowProcA(window, msg, wParam, lParam);
-        } catch (...) {
-            Application->HandleException(std::current_exception());
-            return 0;
-        }
+                return DefWindowProcA(window, msg, wParam, lParam);
+            },
+            LRESULT(0));
     }
 
-    static HWND Make() {
+    static TWindowHandle Make() {
         static const char className[] = "TTimerWindow";
         static const bool registered = [] {
             WNDCLASSA windowClass{};
@@ -36,21 +36,18 @@ struct TTimerWindow {
             return RegisterClassA(&windowClass) != 0;
         }();
         (void)registered;
-        return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                               nullptr);
+        return Win32Check(TWindowHandle(CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                                        GetModuleHandleA(nullptr), nullptr)),
+                          [](Cardinal) { return Exception("Not enough timers available"); });
     }
 };
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {
-    FWindow = TTimerWindow::Make();
-    if (!FWindow)
-        throw Exception("Not enough timers available");
-    SetWindowLongPtrA(HWND(FWindow), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+TTimer::TTimer(TComponent* owner) : TComponent(owner), FWindow(TTimerWindow::Make()) {
+    SetWindowLongPtrA(HWND(FWindow.Get()), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 TTimer::~TTimer() {
-    KillTimer(HWND(FWindow), TimerId);
-    DestroyWindow(HWND(FWindow));
+    KillTimer(HWND(FWindow.Get()), TimerId);
 }
 
 void TTimer::SetInterval(Cardinal interval) {
@@ -69,9 +66,10 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 void TTimer::UpdateTimer() {
-    KillTimer(HWND(FWindow), TimerId);
-    if (FEnabled && FInterval != 0 && FOnTimer && !SetTimer(HWND(FWindow), TimerId, FInterval, nullptr))
-        throw Exception("Not enough timers available");
+    KillTimer(HWND(FWindow.Get()), TimerId);
+    if (FEnabled && FInterval != 0 && FOnTimer)
+        Win32Check(SetTimer(HWND(FWindow.Get()), TimerId, FInterval, nullptr),
+                   [](Cardinal) { return Exception("Not enough timers available"); });
 }
 
 void TTimer::DefineProperties(TFiler& filer) {

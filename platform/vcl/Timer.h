@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/Component.h"
+#include "platform/rtl/Handles.h"
 
 class TTimer : public TComponent {
 public:
@@ -29,5 +30,5 @@ private:
     bool FEnabled = true;
     TNotifyEvent FOnTimer;
     // A message-only window that receives the ticks.
-    THandle FWindow = nullptr;
+    TWindowHandle FWindow;
 };

@@ -105,18 +105,18 @@ TEST_F(RegistryTest, GetReadKeyOpensForReadingOnlyAndLeavesTheCurrentKey) {
     const THandle current = registry.CurrentKey();
 
     for (const std::string& key : {"\\" + Sub, std::string("Sub")}) {
-        const HKEY handle = static_cast<HKEY>(registry.GetReadKey(key));
+        const TRegKey owned = registry.GetReadKey(key);
+        const HKEY handle = static_cast<HKEY>(owned.Get());
         ASSERT_NE(handle, nullptr) << key;
         EXPECT_EQ(GrantedAccess(handle), ACCESS_MASK(KEY_READ)) << key;
         DWORD type, size;
         EXPECT_EQ(RegQueryValueExA(handle, "Text", nullptr, &type, nullptr, &size), ERROR_SUCCESS) << key;
         EXPECT_EQ(RegSetValueExA(handle, "New", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_ACCESS_DENIED);
-        RegCloseKey(handle);
     }
     EXPECT_EQ(registry.CurrentKey(), current);
     EXPECT_EQ(registry.CurrentPath(), Base);
 
-    EXPECT_EQ(registry.GetReadKey("Missing"), nullptr);
+    EXPECT_FALSE(registry.GetReadKey("Missing"));
     EXPECT_TRUE(registry.ReadableKeyExists("Sub"));
     EXPECT_TRUE(registry.ReadableKeyExists("\\" + Sub));
     EXPECT_FALSE(registry.ReadableKeyExists("\\Sub"));

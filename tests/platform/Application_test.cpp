@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/vcl/CallbackBoundary.h"
 #include "platform/vcl/Timer.h"
 
 #include "MessageBoxReader.h"
@@ -8,6 +9,7 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -51,6 +53,21 @@ TEST(Application, ExceptionFromATimerHandlerIsShownAndStaysOnThisSideOfTheCallba
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(box.Caption, "Application test");
     EXPECT_EQ(box.Text, "tick failed");
+}
+
+TEST(Application, CallbackBoundaryAnswersTheBodysResultOrShowsWhatItRaised) {
+    Application->Initialize();
+    Application->SetTitle("Boundary test");
+    EXPECT_EQ(CallbackBoundary([] { return 5; }, -1), 5);
+
+    TBox box;
+    std::thread inspector([&] { box = AnswerBox(); });
+    // Not of our hierarchy: it is shown all the same, and the fallback is answered.
+    const int answer = CallbackBoundary([]() -> int { throw std::runtime_error("foreign"); }, -1);
+    inspector.join();
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(box.Caption, "Boundary test");
+    EXPECT_EQ(box.Text, "foreign");
 }
 
 // Last in this program: the application stays flagged.
