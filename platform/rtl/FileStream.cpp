@@ -21,13 +21,13 @@ TFileHandle Open(const std::string& fileName, Word mode) {
         return Win32Check(TFileHandle(CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
                           [&](Cardinal code) {
-                              return EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(code));
+                              return EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(code), code);
                           });
     static constexpr DWORD access[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
     return Win32Check(TFileHandle(CreateFileA(fileName.c_str(), access[(mode & 3) % 3], ShareFlags(mode), nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
                       [&](Cardinal code) {
-                          return EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(code));
+                          return EFOpenError("Cannot open file \"" + fileName + "\". " + SysErrorMessage(code), code);
                       });
 }
 

@@ -1,16 +1,13 @@
 // TMemoryStream: a stream over a growable block of memory it owns.
 #pragma once
 
-#include "platform/rtl/Stream.h"
+#include "platform/rtl/BufferStream.h"
 
 #include <vector>
 
-class TMemoryStream : public TStream {
+class TMemoryStream : public TBufferStream {
 public:
-    Integer Read(void* buffer, Integer count) override;
     Integer Write(const void* buffer, Integer count) override;
-    Int64 Seek(Int64 offset, TSeekOrigin origin) override;
-    Int64 Size() override { return Int64(FData.size()); }
     void SetSize(Int64 size) override;
 
     void Clear();
@@ -21,6 +18,8 @@ public:
     const Byte* Memory() const { return FData.data(); }
 
 private:
+    // Resizes the block and tells the base where it now is.
+    void Resize(size_t size);
+
     std::vector<Byte> FData;
-    Int64 FPosition = 0;
 };

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-EReadError::EReadError() : EStreamError("Stream read error") {}
+EStreamError::EStreamError(std::string message, Cardinal errorCode)
+    : Exception(std::move(message)), ErrorCode(errorCode) {}
 
-EWriteError::EWriteError() : EStreamError("Stream write error") {}
+EReadError::EReadError(Cardinal errorCode) : EStreamError("Stream read error", errorCode) {}
+
+EWriteError::EWriteError(Cardinal errorCode) : EStreamError("Stream write error", errorCode) {}
+
+ESeekError::ESeekError(Cardinal errorCode) : EStreamError("Stream seek error", errorCode) {}
 
 Int64 TStream::Size() {
     const Int64 position = Seek(0, TSeekOrigin::soCurrent);
@@ -19,7 +24,7 @@ void TStream::ReadBuffer(void* buffer, Integer count) {
     while (count > 0) {
         const Integer n = Read(bytes, count);
         if (n <= 0)
-            throw EReadError();
+            throw EReadError(FailureCode());
         bytes += n;
         count -= n;
     }
@@ -27,7 +32,7 @@ void TStream::ReadBuffer(void* buffer, Integer count) {
 
 void TStream::WriteBuffer(const void* buffer, Integer count) {
     if (count > 0 && Write(buffer, count) != count)
-        throw EWriteError();
+        throw EWriteError(FailureCode());
 }
 
 Int64 TStream::CopyFrom(TStream& source, Int64 count) {

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 [[noreturn]] void ReadOnly() {
@@ -20,32 +17,14 @@ TResourceStream::TResourceStream(THandle instance, const std::string& name) {
         throw EResNotFound("Resource " + name + " not found");
     // A loaded resource is part of the module's image: nothing to free.
     const HGLOBAL data = LoadResource(module, info);
-    FMemory = static_cast<const Byte*>(LockResource(data));
-    if (!FMemory)
+    const auto* memory = static_cast<const Byte*>(LockResource(data));
+    if (!memory)
         throw EResNotFound("Resource " + name + " not found");
-    FSize = SizeofResource(module, info);
-}
-
-Integer TResourceStream::Read(void* buffer, Integer count) {
-    if (count <= 0 || FPosition < 0 || FPosition >= FSize)
-        return 0;
-    const Integer n = Integer(std::min<Int64>(count, FSize - FPosition));
-    std::memcpy(buffer, FMemory + FPosition, size_t(n));
-    FPosition += n;
-    return n;
+    SetPointer(memory, SizeofResource(module, info));
 }
 
 Integer TResourceStream::Write(const void*, Integer) {
     ReadOnly();
-}
-
-Int64 TResourceStream::Seek(Int64 offset, TSeekOrigin origin) {
-    switch (origin) {
-    case TSeekOrigin::soBeginning: FPosition = offset; break;
-    case TSeekOrigin::soCurrent: FPosition += offset; break;
-    case TSeekOrigin::soEnd: FPosition = FSize + offset; break;
-    }
-    return FPosition;
 }
 
 void TResourceStream::SetSize(Int64) {

@@ -103,6 +103,7 @@ TEST_F(FileStreamTest, ErrorsNameTheFileAndTheSystemsReason) {
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message().rfind("Cannot open file \"" + missing + "\". ", 0), 0u) << e.Message();
         EXPECT_GT(e.Message().size(), ("Cannot open file \"" + missing + "\". ").size());
+        EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_FILE_NOT_FOUND));
     }
 
     const std::string inMissingFolder = FPath + ".folder\\file.bin";
@@ -112,6 +113,7 @@ TEST_F(FileStreamTest, ErrorsNameTheFileAndTheSystemsReason) {
     } catch (const EFCreateError& e) {
         EXPECT_EQ(e.Message().rfind("Cannot create file \"" + inMissingFolder + "\". ", 0), 0u) << e.Message();
         EXPECT_NE(e.Message().find(SysErrorMessage(ERROR_PATH_NOT_FOUND)), std::string::npos) << e.Message();
+        EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_PATH_NOT_FOUND));
     }
 
     // fmCreate holds the file exclusively until it is closed.
@@ -120,4 +122,53 @@ TEST_F(FileStreamTest, ErrorsNameTheFileAndTheSystemsReason) {
     EXPECT_THROW(TFileStream(FPath, fmCreate), EFCreateError);
     holder.reset();
     EXPECT_NO_THROW(TFileStream(FPath, fmOpenRead));
+}
+
+TEST_F(FileStreamTest, AFailedSeekRaisesWithTheSystemsCodeAndKeepsThePosition) {
+    MakeFile("0123456789");
+    TFileStream f(FPath, fmOpenRead);
+    f.SetPosition(4);
+    try {
+        f.Seek(-5, TSeekOrigin::soCurrent);
+        FAIL() << "seek before the start taken";
+    } catch (const ESeekError& e) {
+        EXPECT_EQ(e.Message(), "Stream seek error");
+        EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_NEGATIVE_SEEK));
+    }
+    EXPECT_THROW(f.SetPosition(-1), ESeekError);
+    EXPECT_EQ(f.Position(), 4);
+    char buffer[2];
+    f.ReadBuffer(buffer, 2);
+    EXPECT_EQ(std::string(buffer, 2), "45");
+}
+
+TEST_F(FileStreamTest, ReadAndWriteErrorsCarryTheSystemsCode) {
+    MakeFile("content");
+    char buffer[4];
+    {
+        TFileStream writeOnly(FPath, fmOpenWrite);
+        try {
+            writeOnly.ReadBuffer(buffer, 4);
+            FAIL() << "read from a file opened for writing";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Stream read error");
+            EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_ACCESS_DENIED));
+        }
+    }
+    TFileStream readOnly(FPath, fmOpenRead);
+    try {
+        readOnly.WriteBuffer("x", 1);
+        FAIL() << "wrote to a file opened for reading";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(e.Message(), "Stream write error");
+        EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_ACCESS_DENIED));
+    }
+    // The end of the file is no failure of the system: the code goes with the call that failed.
+    readOnly.SetPosition(5);
+    try {
+        readOnly.ReadBuffer(buffer, 4);
+        FAIL() << "read past the end";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.ErrorCode, 0u);
+    }
 }

@@ -40,6 +40,35 @@ TEST(MemoryStream, PositionSizeAndGrowth) {
     EXPECT_EQ(s.Position(), 0);
 }
 
+TEST(MemoryStream, RefusesAPositionBeforeItsStartAndKeepsItsPosition) {
+    TMemoryStream s;
+    s.WriteBuffer("abcdef", 6);
+    s.SetPosition(2);
+    const struct {
+        Int64 Offset;
+        TSeekOrigin Origin;
+    } before[] = {{-1, TSeekOrigin::soBeginning}, {-3, TSeekOrigin::soCurrent}, {-7, TSeekOrigin::soEnd}};
+    for (const auto& seek : before) {
+        try {
+            s.Seek(seek.Offset, seek.Origin);
+            FAIL() << "seek to " << seek.Offset << " taken";
+        } catch (const ESeekError& e) {
+            EXPECT_EQ(e.Message(), "Stream seek error");
+            EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_NEGATIVE_SEEK));
+        }
+        EXPECT_EQ(s.Position(), 2);
+    }
+    EXPECT_THROW(s.SetSize(-1), ESeekError);
+    EXPECT_EQ(s.Size(), 6);
+    // Reading goes on from the position kept, inside the buffer.
+    char buffer[8] = {};
+    EXPECT_EQ(s.Read(buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer), "cdef");
+    // Past the end is a position: nothing to read there, and a write grows the stream.
+    EXPECT_EQ(s.Seek(2, TSeekOrigin::soEnd), 8);
+    EXPECT_EQ(s.Read(buffer, 1), 0);
+}
+
 TEST(Stream, ReadBufferFailsWithStreamReadErrorWhenShort) {
     TMemoryStream s;
     s.WriteBuffer("abc", 3);
@@ -50,6 +79,7 @@ TEST(Stream, ReadBufferFailsWithStreamReadErrorWhenShort) {
         FAIL() << "no error";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_EQ(e.ErrorCode, 0u);
     }
 }
 
