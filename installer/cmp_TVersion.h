@@ -91,7 +91,8 @@ public:
 protected:
     void ClearVersionInfo();
     void ReadVersionInfo();
-    void ParseVersionInfo(const void* block);
+    // Fills the texts from a fetched block of `size` bytes; nothing is read outside it.
+    void ParseVersionInfo(const void* block, size_t size);
 
 private:
     bool FFileNameStored = false;

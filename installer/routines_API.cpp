@@ -2,15 +2,9 @@
 
 #include "installer/exceptions_Zenquil.h"
 
-#include <windows.h>
-
 #include <vector>
 
-namespace {
-
-// Asks into 261 characters; a larger answer is the size Windows needs, so it is asked again
-// with that size instead of reading an unfilled buffer.
-std::string AskFolder(UINT (WINAPI *ask)(LPSTR, UINT), const char* failure) {
+std::string AskFolder(TFolderQuery ask, const char* failure) {
     std::vector<char> buffer(261);
     for (;;) {
         const UINT answer = ask(buffer.data(), UINT(buffer.size()));
@@ -21,8 +15,6 @@ std::string AskFolder(UINT (WINAPI *ask)(LPSTR, UINT), const char* failure) {
         buffer.resize(answer);
     }
 }
-
-} // namespace
 
 std::string GetSystemDir() {
     return AskFolder(GetSystemDirectoryA, "Could not retrieve the system directroy from windows");

@@ -1,4 +1,5 @@
 #include "installer/cmp_TVersion.h"
+#include "installer/VersionInfoTexts.h"
 
 #include "platform/rtl/MemoryStream.h"
 #include "platform/vcl/FormReader.h"
@@ -30,15 +31,6 @@ std::string ProgramPath() {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
 }
-
-// The fifteen texts in property order.
-std::vector<std::string> Texts(const TVersionInfo& i) {
-    return {i.Comment,      i.CompanyName,  i.FileDescription, i.FileVersion,    i.InternalName,
-            i.LegalCopyright, i.LegalTradeMarks, i.OriginalFileName, i.PrivateBuild, i.ProductName,
-            i.ProductVersion, i.SpecialBuild, i.FileOS,         i.FileType,       i.FileSubType};
-}
-
-const std::vector<std::string> NoTexts(15);
 
 // A copy of a fixture in the temporary folder, removed at the end.
 class TempCopy {
