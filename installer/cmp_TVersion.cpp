@@ -5,6 +5,7 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/Filer.h"
+#include "platform/rtl/Handles.h"
 #include "platform/rtl/Strings.h"
 
 #include <windows.h>
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 #include <iterator>
 #include <vector>
 
@@ -120,25 +120,24 @@ constexpr DWORD MaxVersionInfoSize = 256 * 1024;
 
 constexpr DWORD FixedInfoSignature = 0xFEEF04BD;
 
-using TModuleOwner = std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)>;
-
 // The size of the file's version resource when the file maps as an image and the resource lies
 // wholly inside the mapping; 0 otherwise. The version API copies the resource by its recorded
 // size without looking where the file ends.
 DWORD MappedVersionResourceSize(const std::string& file) {
     if (file.empty())
         return 0;
-    const TModuleOwner module(LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
-    if (!module)
+    const TModuleHandle owner(LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    if (!owner)
         return 0;
-    HRSRC resource = FindResourceExA(module.get(), MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1),
+    const auto module = static_cast<HMODULE>(owner.Get());
+    HRSRC resource = FindResourceExA(module, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1),
                                      MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     if (!resource)
-        resource = FindResourceA(module.get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
+        resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
     if (!resource)
         return 0;
-    const DWORD size = SizeofResource(module.get(), resource);
-    HGLOBAL loaded = LoadResource(module.get(), resource);
+    const DWORD size = SizeofResource(module, resource);
+    HGLOBAL loaded = LoadResource(module, resource);
     const auto* data = static_cast<const Byte*>(loaded ? LockResource(loaded) : nullptr);
     MEMORY_BASIC_INFORMATION region{};
     if (!data || size == 0 || VirtualQuery(data, &region, sizeof region) != sizeof region ||
