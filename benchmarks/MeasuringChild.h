@@ -2,6 +2,8 @@
 // does not count in the child's peak working set.
 #pragma once
 
+#include "tests/support/ProgramPath.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -9,10 +11,8 @@
 
 // Runs this program again with the arguments, sharing the console; answers its exit code.
 inline int RunMeasuringChild(const std::string& arguments) {
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
     std::string commandLine(1, '"');
-    commandLine.append(exe).append("\" ").append(arguments);
+    commandLine.append(ProgramPath()).append("\" ").append(arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

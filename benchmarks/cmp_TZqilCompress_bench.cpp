@@ -26,25 +26,6 @@ namespace {
 
 constexpr int Rounds = 7;
 
-// Bytes as in programs and data files: short random runs with repeats of what came before.
-std::string BinaryLike(size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes;
-    bytes.reserve(size);
-    while (bytes.size() < size) {
-        if (bytes.size() > 4096 && random() % 3 != 0) {
-            const size_t length = 8 + random() % 120, from = bytes.size() - 1 - random() % 4000;
-            for (size_t i = 0; i < length; ++i)
-                bytes += bytes[from + i];
-        } else {
-            for (size_t i = 0, length = 4 + random() % 60; i < length; ++i)
-                bytes += char(random() % (random() % 2 ? 256 : 16));
-        }
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
 std::vector<TArchiveFile> Mix() {
     std::vector<TArchiveFile> files;
     const auto add = [&](const char* name, std::string content) {
@@ -55,14 +36,14 @@ std::vector<TArchiveFile> Mix() {
         file.FileID = Integer(files.size());
         files.push_back(std::move(file));
     };
-    add("PdxUpdate.exe", BinaryLike(3'200'000, 1));
-    add("PdxData.dll", BinaryLike(1'600'000, 2));
-    add("PdxReport.dll", BinaryLike(1'100'000, 3));
-    add("images.dat", RandomBytes(6'100'000, 4));
-    add("help.cnt", TextLike(1'700'000, 5));
-    add("readme.txt", TextLike(240'000, 6));
-    add("tables.sql", TextLike(1'000'000, 7));
-    add("fonts.pak", RandomBytes(450'000, 8));
+    add("PdxUpdate.exe", Program(3'200'000, 1));
+    add("PdxData.dll", Program(1'600'000, 2));
+    add("PdxReport.dll", Program(1'100'000, 3));
+    add("images.dat", Noise(6'100'000, 4));
+    add("help.cnt", Text(1'700'000, 5));
+    add("readme.txt", Text(240'000, 6));
+    add("tables.sql", Text(1'000'000, 7));
+    add("fonts.pak", Noise(450'000, 8));
     return files;
 }
 

@@ -13,7 +13,8 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
 #include "setup/kvStorage.h"
-#include "tests/setup/kvStorageContent.h"
+#include "tests/support/Content.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -190,14 +191,11 @@ int main(int argc, char** argv) {
     try {
         if (argc == 4 && std::string(argv[1]) == "measure")
             return Measure(argv[2], argv[3]);
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        const std::string formFile = std::string(temp) + "kvStorage_bench.form";
+        const TScratchFolder scratch("kvStorage_bench");
+        const std::string formFile = scratch / "form.dat";
         MakeFormData(formFile);
         std::fflush(stdout);
-        const int code = RunMeasuringChild(std::string("measure \"").append(formFile).append("\" \"").append(temp).append("kvStorage_bench\""));
-        RemoveFile(formFile);
-        return code;
+        return RunMeasuringChild("measure \"" + formFile + "\" \"" + scratch / "extracted" + "\"");
     } catch (const Exception& e) {
         std::printf("failed: %s\n", e.Message().c_str());
         return 1;

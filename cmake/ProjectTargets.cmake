@@ -33,17 +33,24 @@ function(pdx_executable name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS})
 endfunction()
 
-# One test executable, run by CTest through the Wine wrapper in the build's prefix.
+# One test executable, run by CTest through the Wine wrapper in the build's prefix. A case that
+# pdx_small_disk_case named for it runs in a CTest entry of its own, <name>_full_disk.
 function(pdx_test name)
     cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     pdx_executable(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT}
-        ENVIRONMENT "WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/.wineprefix")
+    set(environment "WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/.wineprefix")
+    set(case ${PDX_SMALL_DISK_CASE_${name}})
+    if(case)
+        add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        pdx_small_disk_test(${name}_full_disk ${name} ${case} ${arg_TIMEOUT} ${environment})
+    else()
+        add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT ${environment})
 endfunction()
 
 # Every <unit>_test.cpp of the folder becomes its own test, linked with the given libraries;
@@ -62,23 +69,23 @@ function(pdx_tests_in_folder)
     endforeach()
 endfunction()
 
-# A 64 KB filesystem mounted around one test of the parent folder, which finds it through the
-# environment variable as a Wine path (as root only; without it the test skips). Called from
-# a subfolder that pdx_tests_in_folder adds before it makes the folder's tests.
-function(pdx_small_disk_for test variable)
-    set(dir ${CMAKE_CURRENT_BINARY_DIR}/small-disk)
-    set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
-    add_test(NAME ${test}_small_disk_mount COMMAND sh ${script} mount ${dir})
-    add_test(NAME ${test}_small_disk_umount COMMAND sh ${script} umount ${dir})
-    set_tests_properties(${test}_small_disk_mount PROPERTIES FIXTURES_SETUP ${test}_small_disk)
-    set_tests_properties(${test}_small_disk_umount PROPERTIES FIXTURES_CLEANUP ${test}_small_disk)
-    # A deferred call reads its arguments when it runs: put the values in now.
-    cmake_language(EVAL CODE "
-        cmake_language(DEFER DIRECTORY [[${CMAKE_CURRENT_SOURCE_DIR}/..]]
-            CALL pdx_small_disk_required [[${test}]] [[${variable}]] [[${dir}]])")
+# Runs the test case (a GoogleTest filter) of the folder's test executable in a CTest entry of its
+# own, <test>_full_disk, on a 64 KB filesystem that the test finds through PDX_SMALL_DISK (see
+# tests/support/SmallDisk.h). Mounting needs root: without it the case skips, and CTest shows the
+# entry as skipped. Called before pdx_tests_in_folder.
+function(pdx_small_disk_case test case)
+    set(PDX_SMALL_DISK_CASE_${test} ${case} PARENT_SCOPE)
 endfunction()
 
-function(pdx_small_disk_required test variable dir)
-    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED ${test}_small_disk)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${variable}=Z:${dir}")
+function(pdx_small_disk_test entry test case timeout environment)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${entry})
+    set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
+    add_test(NAME ${entry} COMMAND ${test} --gtest_filter=${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${entry}_mount COMMAND sh ${script} mount ${dir})
+    add_test(NAME ${entry}_umount COMMAND sh ${script} umount ${dir})
+    set_tests_properties(${entry}_mount PROPERTIES FIXTURES_SETUP ${entry})
+    set_tests_properties(${entry}_umount PROPERTIES FIXTURES_CLEANUP ${entry})
+    set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED ${entry} TIMEOUT ${timeout}
+        ENVIRONMENT "${environment};PDX_SMALL_DISK=Z:${dir}"
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

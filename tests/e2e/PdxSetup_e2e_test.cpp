@@ -1,6 +1,7 @@
 // The real PdxSetup.exe, built with the test payload (payload/: the test update tool, a data
 // file and a large files.1), run with its temporary folder in a path with blanks.
 #include "MessageBoxReader.h"
+#include "tests/support/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,6 @@ namespace {
 const char* const PayloadNames[] = {"files.1", "PdxUpdater.exe", "PdxUpdater.QRT"};
 const char BoxFirstLine[] = "Pondix update tool could not be installed.\r";
 constexpr DWORD Bound = 30000; // ms, for every wait
-
-std::string ExeFolder() {
-    char path[MAX_PATH];
-    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    return self.substr(0, self.find_last_of('\\') + 1);
-}
 
 std::string ReadFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
@@ -147,7 +142,7 @@ protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         Events = "PdxSetup e2e " + name + " " + std::to_string(GetCurrentProcessId());
-        const std::string root = ExeFolder() + "runs\\" + name;
+        const std::string root = ProgramFolder() + "runs\\" + name;
         fs::remove_all(root);
         Temp = root + "\\temp folder with blanks\\";
         fs::create_directories(Temp);
@@ -170,8 +165,8 @@ protected:
     }
     std::string Environment(int toolExitCode = 0) const { return Environment(Temp, toolExitCode); }
 
-    static std::string SetupExe() { return ExeFolder() + "PdxSetup_e2e\\PdxSetup.exe"; }
-    static std::string Payload(const std::string& name) { return ReadFile(ExeFolder() + "payload\\" + name); }
+    static std::string SetupExe() { return ProgramFolder() + "PdxSetup_e2e\\PdxSetup.exe"; }
+    static std::string Payload(const std::string& name) { return ReadFile(ProgramFolder() + "payload\\" + name); }
 
     // Waits until the test tool has written its report and holds; fails when the run ends first.
     bool WaitForTool(const TSetupRun& run) const {

@@ -1,6 +1,8 @@
 // The shipped PdxSetup.exe as a file: its kind, its imports, its version resource and its
 // form data.
 #include "platform/vcl/ResourceStream.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ProgramPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,9 @@
 namespace {
 
 std::string ShippedExe() {
-    char path[MAX_PATH];
-    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
     // tests\e2e\ below the build folder; the program is in setup\PdxSetup\.
-    std::string folder = self.substr(0, self.find_last_of('\\'));
-    for (int i = 0; i < 2; ++i)
+    std::string folder = ProgramFolder();
+    for (int i = 0; i < 3; ++i)
         folder = folder.substr(0, folder.find_last_of('\\'));
     return folder + "\\setup\\PdxSetup\\PdxSetup.exe";
 }
@@ -245,12 +245,8 @@ TEST(PdxSetupExe, ResourceStreamReadsTheFormDataInPlaceAndRefusesWrites) {
     EXPECT_EQ(stream.Read(read.data(), 1), 0) << "read beyond the end";
 
     EXPECT_THROW(stream.WriteBuffer("x", 1), EStreamError);
-    try {
-        TResourceStream missing(module.Handle(), "TFORM2");
-        ADD_FAILURE() << "a missing resource was found";
-    } catch (const EResNotFound& e) {
-        EXPECT_EQ(e.Message(), "Resource TFORM2 not found");
-    }
+    EXPECT_EQ(MessageOf<EResNotFound>([&] { TResourceStream missing(module.Handle(), "TFORM2"); }),
+              "Resource TFORM2 not found");
 }
 
 bool IsComputed(const std::string& key) {

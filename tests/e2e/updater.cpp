@@ -5,6 +5,8 @@
 //   PDX_E2E_EVENTS  prefix of two named events: it sets "<prefix> started" once the report is
 //                   written, then waits (60 s at most) for "<prefix> release"
 //   PDX_E2E_EXIT    its exit code
+#include "tests/support/ProgramPath.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -31,9 +33,7 @@ void Append(const std::string& fileName, const std::string& text) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    char path[MAX_PATH];
-    const std::string self(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    const std::string folder = self.substr(0, self.find_last_of('\\') + 1);
+    const std::string folder = ProgramFolder();
 
     std::string report = "command line: " + std::string(GetCommandLineA()) + "\n";
     report += "folder: " + folder + "\n";

@@ -3,6 +3,7 @@
 #include "installer/cmp_TTranslator.h"
 
 #include "platform/rtl/Collection.h"
+#include "tests/support/MessageOf.h"
 
 #include <windows.h>
 
@@ -131,12 +132,7 @@ TEST(cmp_TTranslator, ListsAnswerByIndexAndRefuseOthers) {
     EXPECT_EQ(german->FindEntryByText("nothing"), nullptr);
     EXPECT_THROW(german->GetEntry(5), EListError);
     EXPECT_THROW(german->GetEntry(-1), EListError);
-    try {
-        translator->GetLanguage(2);
-        FAIL() << "no error";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (2)");
-    }
+    EXPECT_EQ(MessageOf<EListError>([&] { translator->GetLanguage(2); }), "List index out of bounds (2)");
     EXPECT_EQ(TTranslatorEntry(1, std::string(300, 'x')).EntryText().size(), 255u);
 }
 

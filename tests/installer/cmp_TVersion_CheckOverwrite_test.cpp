@@ -1,6 +1,8 @@
 #include "installer/cmp_TVersion.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/ProgramPath.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 
@@ -32,16 +34,13 @@ namespace {
 // (10:20:30 in two-second steps); the global reader is made and freed around each test.
 class CheckOverwriteTest : public testing::Test {
 protected:
-    std::string Folder;
+    TScratchFolder Scratch{"CheckOverwrite"};
+    const std::string Folder = Scratch.Path();
     std::string Versioned;   // file version 1.0.0.8
     std::string Unversioned; // no version resource
     const TDateTime Existing = EncodeDate(2021, 3, 4) + EncodeTime(10, 20, 30, 0);
 
     void SetUp() override {
-        char temp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-        Folder = std::string(temp) + "CheckOverwrite_" + std::to_string(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr));
         Versioned = CopyFixture("setupown");
         Unversioned = CopyFixture("noversion");
         cmp_TVersion::Initialize();
@@ -49,9 +48,6 @@ protected:
 
     void TearDown() override {
         cmp_TVersion::Finalize();
-        DeleteFileA(Versioned.c_str());
-        DeleteFileA(Unversioned.c_str());
-        RemoveDirectoryA(Folder.c_str());
     }
 
     std::string CopyFixture(const std::string& name) {
@@ -93,9 +89,7 @@ TEST_F(CheckOverwriteTest, AlwaysNeverAndAskLookOnlyAtExistence) {
         EXPECT_EQ(TVersionResource::CheckOverwrite("1.0.0.8", c.file, Existing, c.mode), c.result)
             << int(c.mode) << " " << c.file;
     // None of them re-points the global reader.
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    EXPECT_EQ(GlobalVersionResource->FileName(), program);
+    EXPECT_EQ(GlobalVersionResource->FileName(), ProgramPath());
 }
 
 TEST_F(CheckOverwriteTest, VersionComparesTheExistingFilesFixedVersion) {
@@ -173,11 +167,9 @@ TEST_F(CheckOverwriteTest, VersionDateFallsBackToTheTimeOnEqualVersions) {
 
 TEST(CheckOverwrite, MakesTheGlobalReaderWhenThereIsNone) {
     ASSERT_EQ(GlobalVersionResource, nullptr);
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    EXPECT_EQ(TVersionResource::CheckOverwrite("", program, 0, owVersion), 1);
+    EXPECT_EQ(TVersionResource::CheckOverwrite("", ProgramPath(), 0, owVersion), 1);
     ASSERT_NE(GlobalVersionResource, nullptr);
-    EXPECT_EQ(GlobalVersionResource->FileName(), program);
+    EXPECT_EQ(GlobalVersionResource->FileName(), ProgramPath());
     EXPECT_FALSE(GlobalVersionResource->FileNameStored());
     cmp_TVersion::Finalize();
 }

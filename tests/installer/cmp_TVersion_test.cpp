@@ -4,6 +4,9 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ProgramPath.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 
@@ -26,26 +29,15 @@ std::string Fixture(const std::string& name) {
     return path;
 }
 
-std::string ProgramPath() {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
-// A copy of a fixture in the temporary folder, removed at the end.
+// A copy of a fixture in a scratch folder, removed at the end.
 class TempCopy {
 public:
-    explicit TempCopy(const std::string& fixture) {
-        char folder[MAX_PATH];
-        GetTempPathA(MAX_PATH, folder);
-        Path = std::string(folder) + "cmp_TVersion_test_" + std::to_string(GetCurrentProcessId()) + ".dll";
-        Replace(fixture);
-    }
-    ~TempCopy() { DeleteFileA(Path.c_str()); }
+    explicit TempCopy(const std::string& fixture) { Replace(fixture); }
     void Replace(const std::string& fixture) const {
         ASSERT_TRUE(CopyFileA(Fixture(fixture).c_str(), Path.c_str(), FALSE)) << Path;
     }
-    std::string Path;
+    TScratchFolder Scratch{"cmp_TVersion_test"};
+    const std::string Path = Scratch / "copy.dll";
 };
 
 } // namespace
@@ -222,12 +214,7 @@ TEST(cmp_TVersion, LanguagesAndCharacterSetsByTheirTables) {
 TEST(cmp_TVersion, AnOrdinalOutsideItsEnumerationFailsAfterTheFixedPart) {
     TVersionResource reader(nullptr);
     reader.AssignFileName(Fixture("productversion"));
-    try {
-        reader.AssignLanguage(TLanguage(45));
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "");
-    }
+    EXPECT_EQ(MessageOf<Exception>([&] { reader.AssignLanguage(TLanguage(45)); }), "");
     EXPECT_EQ(reader.Language(), TLanguage(45));
     const TVersionInfo& info = reader.VersionInfo();
     EXPECT_EQ(Texts(info), (std::vector<std::string>{"", "", "", "1.0.0.8", "", "", "", "", "", "", "1.0.0.8", "",
@@ -254,9 +241,8 @@ TEST(cmp_TVersion, StartUpMakesTheGlobalReaderForTheProgram) {
 
 TEST(cmp_TVersion, TheGlobalReaderReadsTheRunningProgramsOwnResource) {
     // The child carries the setup's own kind of resource: only the fixed values reach the reader.
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string report = std::string(temp) + "ownversion_" + std::to_string(GetCurrentProcessId()) + ".txt";
+    const TScratchFolder scratch("ownversion");
+    const std::string report = scratch / "report.txt";
     char program[MAX_PATH];
     GetFullPathNameA("versionfixtures\\ownversion.exe", MAX_PATH, program, nullptr);
     std::string commandLine = "\"" + std::string(program) + "\" \"" + report + "\"";
@@ -276,6 +262,5 @@ TEST(cmp_TVersion, TheGlobalReaderReadsTheRunningProgramsOwnResource) {
 
     std::stringstream lines;
     lines << std::ifstream(report, std::ios::binary).rdbuf();
-    DeleteFileA(report.c_str());
     EXPECT_EQ(lines.str(), std::string(program) + "\n1.0.0.8\n1.0.0.8\n\n\n32 bit Windows\nApplication\n19\n");
 }

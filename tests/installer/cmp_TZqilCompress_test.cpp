@@ -6,6 +6,8 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/SmallDisk.h"
 #include "tools/zqilpack/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +51,6 @@ TMemoryStream StreamOf(const std::string& bytes) {
     TMemoryStream stream;
     stream.Write(bytes.data(), Integer(bytes.size()));
     return stream;
-}
-
-std::string MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
 }
 
 class ZqilCompressTest : public ::testing::Test {
@@ -112,7 +105,7 @@ private:
 
 TEST_F(ZqilCompressTest, WriterFollowsTheFormatRules) {
     Write("files.1", {File("empty.txt", "", Date, 3), File("small.txt", "hello archive", Date, 2),
-                      File("text.txt", TextLike(3'000'000, 1), Date, 1), File("noise.bin", RandomBytes(300'000, 2), Date, 0)});
+                      File("text.txt", Text(3'000'000, 1), Date, 1), File("noise.bin", Noise(300'000, 2), Date, 0)});
     const std::string bytes = ReadBytes(ArchivePath);
     Integer count;
     std::memcpy(&count, bytes.data(), 4);
@@ -145,7 +138,7 @@ TEST_F(ZqilCompressTest, WriterFollowsTheFormatRules) {
 TEST(FileHeaders, LoadFromStreamFailuresKeepWhatWasRead) {
     TScratchFolder scratch;
     const std::string path = scratch / "two.1";
-    WriteArchive(path, {Stored("a.bin", RandomBytes(100, 1)), Stored("b.bin", RandomBytes(100, 2))}, {});
+    WriteArchive(path, {Stored("a.bin", Noise(100, 1)), Stored("b.bin", Noise(100, 2))}, {});
     std::string twoHeaders = ReadBytes(path);
     twoHeaders[0] = 3;
     std::string blank = twoHeaders;
@@ -240,8 +233,8 @@ TEST(FileHeaders, RatiosRoundHalvesToEven) {
 
 TEST_F(ZqilCompressTest, ListFiresOncePerHeaderWithTheArchiveTotals) {
     const std::vector<TArchiveFile> files = {File("empty.txt", "", Date), File("small.txt", "hello archive", Date),
-                                             File("text.txt", TextLike(3'000'000, 1), Date),
-                                             File("noise.bin", RandomBytes(300'000, 2), Date)};
+                                             File("text.txt", Text(3'000'000, 1), Date),
+                                             File("noise.bin", Noise(300'000, 2), Date)};
     Write("files.1", files);
     std::vector<TlzhFileStats> listed;
     Archive.OnListing = [&](TZqilCompress* sender, const TlzhFileStats& stats) {
@@ -364,8 +357,8 @@ TEST_F(ZqilCompressTest, FileIDIndexTakesTheLastHeaderOfAnID) {
 
 TEST_F(ZqilCompressTest, ExtractsEveryKindOfFileWithItsDate) {
     const std::vector<TArchiveFile> files = {File("empty.txt", "", Date), File("small.txt", "hello archive", Date),
-                                             File("text.txt", TextLike(3'000'000, 1), Date),
-                                             File("noise.bin", RandomBytes(300'000, 2), Date)};
+                                             File("text.txt", Text(3'000'000, 1), Date),
+                                             File("noise.bin", Noise(300'000, 2), Date)};
     Write("files.1", files);
     RecordStatus();
     Extract({files[0].StoredPath, files[1].StoredPath + ";a note", files[2].StoredPath, files[3].StoredPath});
@@ -403,7 +396,7 @@ TEST_F(ZqilCompressTest, ExtractsEveryKindOfFileWithItsDate) {
 }
 
 TEST_F(ZqilCompressTest, EventOrderAndProgressRecord) {
-    Write("two.1", {File("a.txt", TextLike(10000, 3), Date), File("b.txt", TextLike(30000, 4), Date)});
+    Write("two.1", {File("a.txt", Text(10000, 3), Date), File("b.txt", Text(30000, 4), Date)});
     std::vector<std::string> log;
     const auto note = [&](const char* event) {
         return [&log, event](TZqilCompress*, const TlzhFileStats& s) {
@@ -425,9 +418,9 @@ TEST_F(ZqilCompressTest, EventOrderAndProgressRecord) {
 
 TEST_F(ZqilCompressTest, ArchiveAtAnOffsetInsideALargerFile) {
     TArchiveLayout layout;
-    layout.Prefix = RandomBytes(1000, 5);
+    layout.Prefix = Noise(1000, 5);
     layout.Suffix = "trailing bytes of the larger file";
-    const std::string content = TextLike(50000, 6);
+    const std::string content = Text(50000, 6);
     Write("setup.exe", {File("a.txt", "first", Date), File("b.txt", content, Date)}, layout);
     Archive.SetOffset(1000);
     ASSERT_EQ(Archive.GetFileCount(), 2);
@@ -437,7 +430,7 @@ TEST_F(ZqilCompressTest, ArchiveAtAnOffsetInsideALargerFile) {
 }
 
 TEST_F(ZqilCompressTest, PartOfTheArchiveLeavesTotalPercentBelow100) {
-    Write("files.1", {File("a.txt", TextLike(20000, 1), Date), File("b.txt", TextLike(20000, 2), Date)});
+    Write("files.1", {File("a.txt", Text(20000, 1), Date), File("b.txt", Text(20000, 2), Date)});
     RecordStatus();
     Extract({Folder + "b.txt"});
     EXPECT_EQ(Status().back().TotalBytesDone, 20000);
@@ -445,7 +438,7 @@ TEST_F(ZqilCompressTest, PartOfTheArchiveLeavesTotalPercentBelow100) {
 }
 
 TEST_F(ZqilCompressTest, SkipFileOpensNoVolumeAndWritesNothing) {
-    Write("files.1", {File("a.txt", TextLike(20000, 1), Date)});
+    Write("files.1", {File("a.txt", Text(20000, 1), Date)});
     Archive.ReadHeaders();
     DeleteFileA(ArchivePath.c_str()); // opening a volume would now fail
     Archive.OnBeforeExtracting = [](TZqilCompress* sender, const TlzhFileStats&) { sender->SetSkipFile(true); };
@@ -483,12 +476,7 @@ TEST_F(ZqilCompressTest, EmptyExtractDirectoryCannotMakeTheFolder) {
     const std::string name = "zqil-stray-" + std::to_string(GetCurrentProcessId()) + ".txt";
     Write("files.1", {File(name, "A", Date)});
     Archive.SetExtractDirectory("");
-    try {
-        Extract({Folder + name});
-        FAIL() << "extracted into no folder";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create directory");
-    }
+    EXPECT_EQ(MessageOf<EInOutError>([&] { Extract({Folder + name}); }), "Unable to create directory");
     EXPECT_EQ(GetFileAttributesA(name.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(Archive.Abort());
 }
@@ -524,10 +512,10 @@ TEST_F(ZqilCompressTest, NewDiskForAMovedSingleVolumeArchive) {
 }
 
 TEST_F(ZqilCompressTest, FileSpanningThreeVolumes) {
-    const std::string big = RandomBytes(150'000, 7);
+    const std::string big = Noise(150'000, 7);
     TArchiveLayout layout;
     layout.VolumeSize = 65536;
-    Write("parts.1", {File("a.txt", TextLike(5000, 1), Date), File("big.bin", big, Date)}, layout);
+    Write("parts.1", {File("a.txt", Text(5000, 1), Date), File("big.bin", big, Date)}, layout);
     ASSERT_EQ(Headers[1].FirstVolume, 1);
     ASSERT_EQ(Headers[1].LastVolume, 3);
     Extract({Folder + "a.txt", Folder + "big.bin"});
@@ -538,12 +526,12 @@ TEST_F(ZqilCompressTest, FileSpanningThreeVolumes) {
 }
 
 TEST_F(ZqilCompressTest, StreamFromVolumeTwoToThreeWithVolumesInAnotherFolder) {
-    const std::vector<TArchiveFile> first = {File("a.txt", TextLike(3000, 1), Date), File("b.txt", TextLike(2000, 2), Date)};
+    const std::vector<TArchiveFile> first = {File("a.txt", Text(3000, 1), Date), File("b.txt", Text(2000, 2), Date)};
     Int64 headersEnd = 5 + 3 * 176;
     for (const TArchiveFile& file : first)
         headersEnd += Int64(ZlibStream(file.Content, 9).size());
     // The last header ends the first volume; the last stream fills the second and runs into the third.
-    const std::string last = RandomBytes(size_t(headersEnd * 3 / 2), 8);
+    const std::string last = Noise(size_t(headersEnd * 3 / 2), 8);
     TArchiveLayout layout;
     layout.VolumeSize = headersEnd;
     std::vector<TArchiveFile> files = first;
@@ -634,7 +622,7 @@ TEST_F(ZqilCompressTest, UndecidableOverwriteEndsTheRun) {
 }
 
 TEST_F(ZqilCompressTest, DateBefore1980WritesTheFileThenFails) {
-    const std::string content = TextLike(10000, 9);
+    const std::string content = Text(10000, 9);
     Write("files.1", {File("old.txt", content, EncodeDate(1975, 5, 1))});
     EXPECT_EQ(ExtractFails({Folder + "old.txt"}), "Cannot set the date of the file just extracted.");
     EXPECT_EQ(ReadBytes(Out + "\\old.txt"), content);
@@ -643,7 +631,7 @@ TEST_F(ZqilCompressTest, DateBefore1980WritesTheFileThenFails) {
 }
 
 TEST_F(ZqilCompressTest, AbortFromOnStatusKeepsTheOldTarget) {
-    Write("files.1", {File("a.txt", TextLike(40000, 1), Date), File("b.txt", "B", Date)});
+    Write("files.1", {File("a.txt", Text(40000, 1), Date), File("b.txt", "B", Date)});
     WriteBytes(Out + "\\a.txt", "old");
     std::vector<Integer> written;
     Archive.OnStatus = [&](TZqilCompress* sender, const TlzhFileStats& stats) {
@@ -672,7 +660,7 @@ TEST_F(ZqilCompressTest, SilentAbortFromAHandlerReturnsQuietly) {
 }
 
 TEST_F(ZqilCompressTest, DamagedDataKeepsTheOldTarget) {
-    const std::vector<TArchiveFile> files = {File("a.txt", TextLike(200000, 1), Date), File("b.txt", "B", Date)};
+    const std::vector<TArchiveFile> files = {File("a.txt", Text(200000, 1), Date), File("b.txt", "B", Date)};
     const std::pair<const char*, Integer> damages[] = {{"zlib header", 1}, {"checksum", -1}};
     for (const auto& [name, at] : damages) {
         SCOPED_TRACE(name);
@@ -695,7 +683,7 @@ TEST_F(ZqilCompressTest, DamagedDataKeepsTheOldTarget) {
 }
 
 TEST_F(ZqilCompressTest, SizeMismatchStopsWritingAndKeepsTheOldTarget) {
-    Write("files.1", {File("a.txt", TextLike(100000, 1), Date)});
+    Write("files.1", {File("a.txt", Text(100000, 1), Date)});
     PatchHeader(ArchivePath, 5, [](TFileHeaderRec& h) { h.UncompressedSize = 5000; });
     WriteBytes(Out + "\\a.txt", "old");
     RecordStatus();
@@ -708,7 +696,7 @@ TEST_F(ZqilCompressTest, SizeMismatchStopsWritingAndKeepsTheOldTarget) {
 }
 
 TEST_F(ZqilCompressTest, StreamEndingBeforeItsLastByteDoesNotSpin) {
-    const std::string content = TextLike(30000, 2);
+    const std::string content = Text(30000, 2);
     Write("files.1", {File("a.txt", content, Date), File("b.txt", "B", Date)});
     const Integer end = Integer(ReadBytes(ArchivePath).size()) - 1;
     PatchHeader(ArchivePath, 5, [end](TFileHeaderRec& h) { h.LastBytePos = end; });
@@ -717,7 +705,7 @@ TEST_F(ZqilCompressTest, StreamEndingBeforeItsLastByteDoesNotSpin) {
 }
 
 TEST_F(ZqilCompressTest, PresetDictionaryStreamDoesNotSpin) {
-    const std::string content = TextLike(3000, 3), dictionary = TextLike(500, 4);
+    const std::string content = Text(3000, 3), dictionary = Text(500, 4);
     z_stream z{};
     deflateInit(&z, 9);
     deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()), uInt(dictionary.size()));
@@ -740,28 +728,18 @@ TEST_F(ZqilCompressTest, PresetDictionaryStreamDoesNotSpin) {
 }
 
 TEST_F(ZqilCompressTest, ShortWriteOnASmallDisk) {
-    const char* disk = std::getenv("ZQIL_SMALL_DISK");
-    if (!disk)
-        GTEST_SKIP() << "no small filesystem configured for this run";
-    std::string dir = disk;
-    for (char& c : dir)
-        if (c == '/')
-            c = '\\';
-    if (GetFileAttributesA((dir + "\\.mounted").c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the small filesystem is not mounted (the test run needs root to mount it)";
+    const TSmallDisk disk = SmallDisk();
+    if (disk.Folder.empty())
+        GTEST_SKIP() << disk.Missing;
+    const std::string& dir = disk.Folder;
 
-    Write("files.1", {File("big.bin", RandomBytes(200'000, 3), Date)});
+    Write("files.1", {File("big.bin", Noise(200'000, 3), Date)});
     Archive.SetExtractDirectory(dir);
     const std::string target = dir + "\\big.bin";
     WriteBytes(target, "old");
     const std::vector<std::string> before = Entries(dir);
 
-    try {
-        Extract({Folder + "big.bin"});
-        FAIL() << "200 000 bytes fit a 64 KB disk";
-    } catch (const EzcDiskFull& e) {
-        EXPECT_EQ(e.Message(), "The disk is full");
-    }
+    EXPECT_EQ(MessageOf<EzcDiskFull>([&] { Extract({Folder + "big.bin"}); }), "The disk is full");
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(Entries(dir), before);
 

@@ -1,5 +1,6 @@
 #include "installer/cmp_TZqilRegistry.h"
 #include "installer/routines_Registry.h"
+#include "tests/support/MessageOf.h"
 
 #include <windows.h>
 #include <sddl.h>
@@ -208,12 +209,7 @@ TEST_F(RegistryTest, ReadStringRefusesOtherTypes) {
     TzqilRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadWrite(Sub, false));
     EXPECT_EQ(registry.ReadString("Expand"), "%WINDIR%\\x");
-    try {
-        registry.ReadString("Number");
-        FAIL() << "no error";
-    } catch (const ERegistryException& e) {
-        EXPECT_EQ(e.Message(), "Invalid data type for 'Number'");
-    }
+    EXPECT_EQ(MessageOf<ERegistryException>([&] { registry.ReadString("Number"); }), "Invalid data type for 'Number'");
     EXPECT_THROW(registry.ReadString("Missing"), ERegistryException);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/rtl/Collection.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,8 @@ TEST_F(CollectionTest, IndexErrorNamesTheIndex) {
     TNotes notes;
     notes.Add();
     for (Integer index : {-1, 1, 5}) {
-        try {
-            notes.Items(index);
-            FAIL() << index;
-        } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(index) + ")");
-        }
+        EXPECT_EQ(MessageOf<EListError>([&] { notes.Items(index); }),
+                  "List index out of bounds (" + std::to_string(index) + ")") << index;
     }
     EXPECT_THROW(notes.Delete(1), EListError);
 }

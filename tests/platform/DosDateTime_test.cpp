@@ -1,6 +1,8 @@
 #include "platform/rtl/DateUtils.h"
 
 #include "platform/rtl/Exception.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 
@@ -25,12 +27,7 @@ TEST(DosDateTime, EncodesKnownDays) {
     EXPECT_THROW(EncodeDate(2001, 2, 29), EConvertError);
     EXPECT_THROW(EncodeDate(2000, 13, 1), EConvertError);
     EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
-    try {
-        EncodeTime(0, 60, 0, 0);
-        FAIL() << "no error";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "Invalid argument to time encode");
-    }
+    EXPECT_EQ(MessageOf<EConvertError>([&] { EncodeTime(0, 60, 0, 0); }), "Invalid argument to time encode");
 }
 
 TEST(DosDateTime, ConvertsInTwoSecondStepsWithinItsYears) {
@@ -59,9 +56,8 @@ TEST(DosDateTime, ConvertsInTwoSecondStepsWithinItsYears) {
 }
 
 TEST(DosDateTime, ReadsTheLastWriteTimeOfAnOpenFileInLocalTime) {
-    char folder[MAX_PATH];
-    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
-    const std::string path = std::string(folder) + "DosDateTime_test_" + std::to_string(GetCurrentProcessId());
+    const TScratchFolder scratch("DosDateTime");
+    const std::string path = scratch / "file";
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);

@@ -1,11 +1,11 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,22 +14,13 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, cwd);
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        FPath = std::string(cwd) + "\\filestream_" + test + ".bin";
-        RemoveFile(FPath);
-    }
-    void TearDown() override { RemoveFile(FPath); }
-
     void MakeFile(const std::string& content) {
         TFileStream f(FPath, fmCreate);
         f.WriteBuffer(content.data(), Integer(content.size()));
     }
 
-    std::string FPath;
+    TScratchFolder FScratch{"filestream"};
+    const std::string FPath = FScratch / "file.bin";
 };
 
 } // namespace

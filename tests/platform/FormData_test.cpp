@@ -3,6 +3,7 @@
 #include "platform/vcl/FormData.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -247,12 +248,7 @@ class FormDataErrors : public FormData, public ::testing::WithParamInterface<Bad
 TEST_P(FormDataErrors, FailTheReadNamingTheProperty) {
     const std::string form = HandForm([](TFormWriter&) {}, GetParam().Child);
     TRoot read;
-    try {
-        Read(form, read);
-        FAIL() << "the form was read";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), GetParam().Message);
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { Read(form, read); }), GetParam().Message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,24 +278,15 @@ TEST_F(FormData, ErrorInsideACollectionItemNamesTheItem) {
     bytes[at + 9] = char(TValueType::vaString);
     bytes.replace(at + 10, 4, Le32(0));
     TRoot read;
-    try {
-        Read(bytes, read);
-        FAIL() << "the form was read";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Error reading Child.Entries[1].Value: Invalid property value");
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { Read(bytes, read); }),
+              "Error reading Child.Entries[1].Value: Invalid property value");
 }
 
 TEST_F(FormData, DataOfAnotherKindOrClassIsRefused) {
     TRoot read;
     for (const std::string& bytes :
          {std::string("XXXX"), std::string(FormSignature, 4) + Le32(5) + "TForm"}) {
-        try {
-            Read(bytes, read);
-            FAIL() << "read";
-        } catch (const EReadError& e) {
-            EXPECT_EQ(e.Message(), "Invalid stream format");
-        }
+        EXPECT_EQ(MessageOf<EReadError>([&] { Read(bytes, read); }), "Invalid stream format");
     }
 
     TMemoryStream stream;
@@ -308,10 +295,5 @@ TEST_F(FormData, DataOfAnotherKindOrClassIsRefused) {
     w.BeginComponent("TRoot", "Root");
     w.EndProperties();
     w.BeginComponent("TUnknown", "Thing");
-    try {
-        Read(StringOf(stream), read);
-        FAIL() << "read";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Class TUnknown not found");
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { Read(StringOf(stream), read); }), "Class TUnknown not found");
 }

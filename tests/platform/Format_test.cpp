@@ -1,5 +1,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Format.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@ TEST(Format, FormsTheSystemUses) {
 TEST(Format, MismatchRaisesConvertError) {
     EXPECT_THROW(Format("%d", {"text"}), EConvertError);
     EXPECT_THROW(Format("%s", {}), EConvertError);
-    try {
-        Format("%q", {1});
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "Format '%q' invalid or incompatible with argument");
-    }
+    EXPECT_EQ(MessageOf<EConvertError>([&] { Format("%q", {1}); }),
+              "Format '%q' invalid or incompatible with argument");
 }

@@ -1,5 +1,8 @@
 #include "platform/rtl/HandleStream.h"
 #include "platform/rtl/MemoryStream.h"
+#include "tests/support/Content.h"
+#include "tests/support/FaultyStream.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,25 @@ TEST(HandleStream, WorksOverAHandleItDoesNotOwn) {
     EXPECT_EQ(std::string(buffer), "through a pipe!");
     EXPECT_EQ(in.Read(buffer, 1), 0);
     CloseHandle(readEnd);
+}
+
+// A copy through a medium that breaks at any of its calls stops with the error of its side.
+TEST(Stream, CopyFromStopsWhereEitherStreamFails) {
+    const std::string content = Noise(0x20000, 1);
+    TMemoryStream clean;
+    TFaultyStream counting(content, TFaultyStream::TCall::Read, 0);
+    clean.CopyFrom(counting, 0);
+    ASSERT_EQ(counting.Reads(), 3);
+    for (Integer n = 1; n <= counting.Reads(); ++n) {
+        TFaultyStream source(content, TFaultyStream::TCall::Read, n);
+        TMemoryStream target;
+        EXPECT_EQ(MessageOf<EReadError>([&] { target.CopyFrom(source, 0); }), "Stream read error") << n;
+        EXPECT_EQ(target.Size(), (n - 1) * 0xF000) << n;
+
+        TMemoryStream from;
+        from.WriteBuffer(content.data(), Integer(content.size()));
+        TFaultyStream broken("", TFaultyStream::TCall::Write, n);
+        EXPECT_EQ(MessageOf<EWriteError>([&] { broken.CopyFrom(from, 0); }), "Stream write error") << n;
+        EXPECT_EQ(broken.Writes(), n);
+    }
 }

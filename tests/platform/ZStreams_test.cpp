@@ -1,5 +1,6 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/ZStreams.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,7 @@ TEST(ZStreams, DamagedDataRaisesError) {
     TMemoryStream source;
     source.WriteBuffer(zlib.data(), Integer(zlib.size()));
     source.SetPosition(0);
-    try {
-        Inflate(source, 4096);
-        FAIL() << "no error";
-    } catch (const EZlibError& e) {
-        EXPECT_EQ(e.Message(), "Error");
-    }
+    EXPECT_EQ(MessageOf<EZlibError>([&] { Inflate(source, 4096); }), "Error");
 
     TMemoryStream notZlib;
     notZlib.WriteBuffer("this is not zlib", 16);
@@ -133,12 +129,8 @@ TEST(ZStreams, ShortStreamAnswersFewerBytes) {
     source.SetPosition(0);
     TDecompressionStream inflater(source);
     std::string all(content.size(), '\0');
-    try {
-        inflater.ReadBuffer(all.data(), Integer(all.size()));
-        FAIL() << "no error";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Stream read error");
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { inflater.ReadBuffer(all.data(), Integer(all.size())); }),
+              "Stream read error");
 
     TMemoryStream empty;
     TDecompressionStream nothing(empty);

@@ -1,6 +1,8 @@
 #include "setup/dwinexec.h"
 
 #include "platform/vcl/Application.h"
+#include "tests/support/ProgramPath.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +16,13 @@
 
 namespace {
 
-std::string ExeFolder() {
-    char path[MAX_PATH];
-    const std::string exe(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-    return exe.substr(0, exe.find_last_of('\\') + 1);
-}
-
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
 // The command line of our test child with its arguments.
 std::string Child(const std::string& args) {
-    return Quoted(ExeFolder() + "child\\launcher_child.exe") + " " + args;
+    return Quoted(ProgramFolder() + "child\\launcher_child.exe") + " " + args;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -35,32 +31,6 @@ std::string ReadFile(const std::string& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// A fresh folder for a test's files, removed with them afterwards.
-class TTestFolder {
-public:
-    TTestFolder() {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        FPath = std::string(temp) + "launcher test " + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(FPath.c_str(), nullptr);
-    }
-    ~TTestFolder() {
-        WIN32_FIND_DATAA found;
-        const HANDLE search = FindFirstFileA((FPath + "*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do
-                DeleteFileA((FPath + found.cFileName).c_str());
-            while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(FPath.c_str());
-    }
-    std::string operator/(const std::string& name) const { return FPath + name; }
-
-private:
-    std::string FPath;
-};
 
 // The child that wrote its process id into pidFile: asserts it still runs, then ends it.
 void EndRunningChild(const std::string& pidFile) {
@@ -100,7 +70,7 @@ DWORD RunToEnd(const std::string& cmdLine) {
 }
 
 std::string Probe(const std::string& args) {
-    return Quoted(ExeFolder() + "child\\launcher_probe.exe") + " " + args;
+    return Quoted(ProgramFolder() + "child\\launcher_probe.exe") + " " + args;
 }
 
 std::string Pattern(size_t count) {
@@ -130,7 +100,7 @@ EhxInOutError LauncherError(Fn fn) {
 } // namespace
 
 TEST(ExecuteAndWaitExtE, MissingProgramCannotBeStarted) {
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     const std::string cmdLine = Quoted(folder / "no such program.exe");
     for (bool withOutput : {false, true}) {
         std::string output = "stale";
@@ -146,7 +116,7 @@ TEST(ExecuteAndWaitExtE, MissingProgramCannotBeStarted) {
 }
 
 TEST(ExecuteAndWaitExtE, ShowCommandOutsideSixteenBitsFailsBeforeStarting) {
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     for (Integer showCmd : {65536, -1}) {
         bool running = false;
         // A program that cannot start: failing at the start would give another message.
@@ -197,7 +167,7 @@ TEST(ExecuteAndWaitExtE, ServesTheThreadsMessagesWhileWaiting) {
     const HWND window = CreateWindowA("LauncherWatch", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                       windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     bool running = false;
     Watch = {&running};
     PostMessageA(window, WM_APP, 0, 0);
@@ -211,7 +181,7 @@ TEST(ExecuteAndWaitExtE, ServesTheThreadsMessagesWhileWaiting) {
 }
 
 TEST(ExecuteAndWaitExtE, NoTimeOutWhenZeroOrLess) {
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     for (Integer timeout : {0, -1}) {
         bool running = false;
         const DWORD start = GetTickCount();
@@ -221,7 +191,7 @@ TEST(ExecuteAndWaitExtE, NoTimeOutWhenZeroOrLess) {
 }
 
 TEST(ExecuteAndWaitExtE, TimeOutGivesUpAndLeavesTheChildRunning) {
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     const std::string cmdLine = Child("sleep 60 " + Quoted(folder / "pid"));
     bool running = false;
     const DWORD start = GetTickCount();
@@ -261,7 +231,7 @@ TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheWaitEndsTheProgramAtOnce) {
         {"70000", 0, started + "error Range check error ExecuteAndWaitExtE()\nnot running\n" + ended},
     };
     for (const Case& c : cases) {
-        TTestFolder folder;
+        const TScratchFolder folder("launcher test");
         const std::string report = folder / "report.txt";
         EXPECT_EQ(RunToEnd(Probe(std::string("quit ") + c.parameter + " " + Quoted(report) + " " +
                                  Quoted(folder / "pid"))),
@@ -272,7 +242,7 @@ TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheWaitEndsTheProgramAtOnce) {
 }
 
 TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheApplicationOnlyFlagsIt) {
-    TTestFolder folder;
+    const TScratchFolder folder("launcher test");
     const std::string report = folder / "report.txt";
     EXPECT_EQ(RunToEnd(Probe("processed " + Quoted(report))), 0u);
     EXPECT_EQ(ReadFile(report), "terminated\nreturned\nnot running\n");

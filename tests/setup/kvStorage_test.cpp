@@ -5,7 +5,10 @@
 #include "platform/rtl/Format.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
-#include "tests/setup/kvStorageContent.h"
+#include "tests/support/Content.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -314,12 +316,8 @@ TEST_P(DamagedPayload, FailsTheFormReadNamingStoredItem) {
     std::string form = WriteForm(written);
     GetParam().Patch(form, StoredItemAt(form, 0));
     TTestForm read;
-    try {
-        ReadForm(form, read);
-        FAIL() << "the form was read";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Error reading kvStorage1.StoredItems[0].StoredItem: Stream read error");
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { ReadForm(form, read); }),
+              "Error reading kvStorage1.StoredItems[0].StoredItem: Stream read error");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,12 +353,8 @@ TEST(StoreFormData, DuplicateNameFailsTheFormRead) {
     // The second name becomes the first one in other letter case.
     form.replace(form.find("Other"), 5, "fIRST");
     TTestForm read;
-    try {
-        ReadForm(form, read);
-        FAIL() << "the form was read";
-    } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Error reading kvStorage1.StoredItems[1].Name: Duplicated stored item name");
-    }
+    EXPECT_EQ(MessageOf<EReadError>([&] { ReadForm(form, read); }),
+              "Error reading kvStorage1.StoredItems[1].Name: Duplicated stored item name");
 }
 
 TEST(StoreLoading, FileNameAndFileSizeAreTakenOnlyWhileLoading) {
@@ -411,12 +405,7 @@ TEST(StoredItemNames, RenamingRules) {
     a->SetDisplayName("UPDATER");
     EXPECT_EQ(a->Name(), "Updater");
 
-    try {
-        b->SetDisplayName("updater");
-        FAIL() << "no error for a taken name";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Duplicated stored item name");
-    }
+    EXPECT_EQ(MessageOf<Exception>([&] { b->SetDisplayName("updater"); }), "Duplicated stored item name");
     EXPECT_EQ(b->Name(), "kvStoredItem2");
 
     a->SetDisplayName("");
@@ -711,15 +700,6 @@ TEST(StoredItemLifetime, DestroyFiresOnDestroyAfterLeavingTheCollection) {
 
 class StoreExtraction : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, cwd);
-        FRoot = std::string(cwd) + "\\extract_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(FRoot);
-        ASSERT_TRUE(CreateDirectoryA(FRoot.c_str(), nullptr)) << FRoot;
-    }
-    void TearDown() override { std::filesystem::remove_all(FRoot); }
-
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -733,7 +713,8 @@ protected:
         item.ReadData(*payload);
     }
 
-    std::string FRoot;
+    TScratchFolder FScratch{"extract"};
+    const std::string FRoot = FScratch.Path();
     TTestForm FForm;
 };
 
@@ -822,12 +803,7 @@ TEST_F(StoreExtraction, FolderThatCannotBeMadeSkipsSilently) {
 
 TEST_F(StoreExtraction, EmptyFolderAndHandlerErrorsPassOut) {
     TkvStorage& store = FillStore(FForm, {{"a.txt", "alpha"}, {"b.txt", "beta"}});
-    try {
-        store.ExtractToFolder("");
-        FAIL() << "no error for an empty folder";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create directory");
-    }
+    EXPECT_EQ(MessageOf<EInOutError>([&] { store.ExtractToFolder(""); }), "Unable to create directory");
 
     int after = 0;
     store.OnAfterExtract = [&](TObject*, std::string, std::string) {
@@ -862,13 +838,10 @@ TEST_F(StoreExtraction, FailedWriteLeavesNoFileAndGoesOn) {
 }
 
 TEST_F(StoreExtraction, FullDiskLeavesNoFile) {
-    const char* disk = std::getenv("KVSTORAGE_SMALL_DISK");
-    if (!disk)
-        GTEST_SKIP() << "no small filesystem configured for this run";
-    std::string dir = disk;
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    if (!FileExists(dir + "\\.mounted"))
-        GTEST_SKIP() << "the small filesystem is not mounted (the test run needs root to mount it)";
+    const TSmallDisk disk = SmallDisk();
+    if (disk.Folder.empty())
+        GTEST_SKIP() << disk.Missing;
+    const std::string& dir = disk.Folder;
 
     TkvStorage& store = FillStore(FForm, {{"big.bin", Noise(200000, 8)}, {"small.txt", "fits"}});
     std::vector<std::string> errors;

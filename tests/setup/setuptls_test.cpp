@@ -1,6 +1,7 @@
 #include "setup/setuptls.h"
 
 #include "installer/exceptions_Zenquil.h"
+#include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,7 @@ TEST(GetTempFolder, TakesALongPathThatFits) {
 TEST(GetTempFolder, RefusesAPathThatDoesNotFitInsteadOfReadingAnUnfilledBuffer) {
     for (size_t length : {260u, 300u}) {
         TTempVariable tmp(PathOfLength(length));
-        try {
-            GetTempFolder();
-            ADD_FAILURE() << "no error for a path of " << length << " characters";
-        } catch (const EAPIRoutines& e) {
-            EXPECT_EQ(e.Message(), "Cannot create a temporary file");
-        }
+        EXPECT_EQ(MessageOf<EAPIRoutines>([&] { GetTempFolder(); }), "Cannot create a temporary file");
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
+#include "tests/support/ProgramPath.h"
 
 #include <windows.h>
 
@@ -24,10 +25,7 @@ void Report(const std::string& line) {
 }
 
 std::string ChildPath() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + "launcher_child.exe";
+    return ProgramFolder() + "launcher_child.exe";
 }
 
 const TUnitEntry Units[] = {
