@@ -2,6 +2,7 @@
 // the reader answers the values of a sound block and nothing at all for a damaged one.
 #include "installer/cmp_TVersion.h"
 #include "installer/VersionInfoTexts.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -173,13 +174,7 @@ TResourcePlace FindVersionResource(const TBytes& file) {
 // A copy of the DLL without version resource carrying the given bytes as its version resource.
 class THandLaidDll {
 public:
-    explicit THandLaidDll(const TBytes& resource) {
-        char folder[MAX_PATH];
-        GetTempPathA(MAX_PATH, folder);
-        Path = std::string(folder) + "handlaid_" + std::to_string(GetCurrentProcessId()) + ".dll";
-        Rewrite(resource);
-    }
-    ~THandLaidDll() { DeleteFileA(Path.c_str()); }
+    explicit THandLaidDll(const TBytes& resource) { Rewrite(resource); }
 
     void Rewrite(const TBytes& resource) {
         if (!CopyFileA(FixtureDll().c_str(), Path.c_str(), FALSE))
@@ -205,7 +200,8 @@ public:
 
     void SetRecordedSize(TBytes& file, DWORD size) const { std::memcpy(&file[Place.SizeField], &size, 4); }
 
-    std::string Path;
+    TScratchFolder Scratch{"handlaid"};
+    const std::string Path = Scratch / "handlaid.dll";
     TBytes File;
     TResourcePlace Place;
 };
