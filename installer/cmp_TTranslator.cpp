@@ -1,6 +1,6 @@
 #include "installer/cmp_TTranslator.h"
 
-#include "platform/rtl/Collection.h"
+#include "platform/rtl/ListError.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@ namespace {
 template <class T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& list, Integer index) {
     if (index < 0 || index >= Integer(list.size()))
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return list[size_t(index)].get();
 }
 

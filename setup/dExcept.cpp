@@ -1,6 +1,6 @@
 #include "setup/dExcept.h"
 
-#include "platform/rtl/Collection.h"
+#include "platform/rtl/ListError.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RuntimeErrors.h"

@@ -107,6 +107,8 @@ void TkvStoredItem::SaveToStream(TStream* target) {
         const Integer size = ReadSize(inflater);
         if (size != 0)
             target->CopyFrom(inflater, size);
+        // Only the stream's end may follow: damage there would otherwise pass unseen.
+        inflater.Finish();
     } else {
         FData->SaveToStream(*target);
     }
@@ -126,6 +128,7 @@ void TkvStoredItem::LoadFromStream(TStream* source) {
         const Integer size = Integer(source->Size());
         deflater.WriteBuffer(&size, sizeof size);
         deflater.CopyFrom(*source, size);
+        deflater.Finish();
         FFileSize = size;
     } else {
         FData->CopyFrom(*source, 0);

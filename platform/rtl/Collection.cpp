@@ -65,7 +65,7 @@ void TCollection::Delete(Integer index) {
 
 TCollectionItem* TCollection::Items(Integer index) const {
     if (index < 0 || index >= Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
     return FItems[size_t(index)];
 }
 

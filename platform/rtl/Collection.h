@@ -1,18 +1,13 @@
 // TCollection and TCollectionItem: an owned, ordered list of items made through the collection.
 #pragma once
 
+#include "platform/rtl/ListError.h"
 #include "platform/rtl/Persistent.h"
 
 #include <functional>
 #include <vector>
 
 class TCollection;
-
-// "List index out of bounds (<index>)"
-class EListError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 class TCollectionItem : public TPersistent {
 public:

@@ -19,6 +19,12 @@ TComponent::~TComponent() {
         std::erase(FOwner->FComponents, this);
 }
 
+TComponent* TComponent::Components(Integer index) const {
+    if (index < 0 || index >= ComponentCount())
+        ListIndexError(index);
+    return FComponents[size_t(index)];
+}
+
 TComponent* TComponent::FindComponent(const std::string& name) const {
     for (TComponent* c : FComponents)
         if (CompareText(c->Name(), name) == 0)

@@ -1,6 +1,7 @@
 // TComponent: a named object owned by another component and freed with it.
 #pragma once
 
+#include "platform/rtl/ListError.h"
 #include "platform/rtl/Persistent.h"
 
 #include <functional>
@@ -20,7 +21,8 @@ public:
 
     TComponent* Owner() const { return FOwner; }
     Integer ComponentCount() const { return Integer(FComponents.size()); }
-    TComponent* Components(Integer index) const { return FComponents.at(size_t(index)); }
+    // Raises EListError for an index outside 0 to ComponentCount - 1.
+    TComponent* Components(Integer index) const;
     TComponent* FindComponent(const std::string& name) const;
 
     const std::string& Name() const { return FName; }

@@ -1,6 +1,6 @@
 #include "platform/rtl/StringList.h"
 
-#include "platform/rtl/Collection.h"
+#include "platform/rtl/ListError.h"
 
 Integer TStrings::Add(const std::string& s) {
     const Integer index = Count();
@@ -23,7 +23,7 @@ void TStrings::Assign(TPersistent* source) {
 
 void TStringList::CheckIndex(Integer index, Integer limit) const {
     if (index < 0 || index > limit)
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        ListIndexError(index);
 }
 
 const std::string& TStringList::Strings(Integer index) const {

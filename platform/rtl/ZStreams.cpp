@@ -26,6 +26,7 @@ struct TCompressionStream::State {
     z_stream Z{};
     std::vector<Byte> Buffer = std::vector<Byte>(BufferSize);
     Int64 TotalIn = 0;
+    bool Finished = false;
 
     explicit State(TStream& target) : Target(target) {}
 
@@ -50,19 +51,23 @@ TCompressionStream::TCompressionStream(TCompressionLevel level, TStream& target)
 }
 
 TCompressionStream::~TCompressionStream() {
-    // Finishing can fail (a full target); a destructor must not throw, so the stream stays short.
-    try {
-        FState->Z.next_in = nullptr;
-        FState->Z.avail_in = 0;
-        FState->Pump(Z_FINISH);
-    } catch (const Exception&) {
-    }
     deflateEnd(&FState->Z);
+}
+
+void TCompressionStream::Finish() {
+    if (FState->Finished)
+        return;
+    FState->Z.next_in = nullptr;
+    FState->Z.avail_in = 0;
+    FState->Pump(Z_FINISH);
+    FState->Finished = true;
 }
 
 Integer TCompressionStream::Write(const void* buffer, Integer count) {
     if (count <= 0)
         return 0;
+    if (FState->Finished)
+        throw ECompressionError();
     FState->Z.next_in = static_cast<Bytef*>(const_cast<void*>(buffer));
     FState->Z.avail_in = uInt(count);
     FState->Pump(Z_NO_FLUSH);
@@ -128,6 +133,12 @@ Integer TDecompressionStream::Read(void* buffer, Integer count) {
     const Integer done = count - Integer(s.Z.avail_out);
     s.TotalOut += done;
     return done;
+}
+
+void TDecompressionStream::Finish() {
+    Byte rest;
+    if (Read(&rest, 1) != 0 || !FState->Ended)
+        throw EDecompressionError();
 }
 
 Integer TDecompressionStream::Write(const void*, Integer) {

@@ -15,12 +15,17 @@ public:
 class ECompressionError : public EZlibError {};
 class EDecompressionError : public EZlibError {};
 
-// Deflates what is written to it into the target at the position the target has;
-// the zlib stream is finished when the compressor is freed.
+// Deflates what is written to it into the target at the position the target has.
+// The zlib stream is complete only once Finish has run; freeing the compressor before that
+// leaves the target with a stream cut short.
 class TCompressionStream : public TStream {
 public:
     TCompressionStream(TCompressionLevel level, TStream& target);
     ~TCompressionStream() override;
+
+    // Ends the zlib stream and writes the rest of it into the target; a target that does not
+    // take it raises its error. Nothing can be written afterwards.
+    void Finish();
 
     Integer Read(void* buffer, Integer count) override;
     Integer Write(const void* buffer, Integer count) override;
@@ -38,6 +43,11 @@ class TDecompressionStream : public TStream {
 public:
     explicit TDecompressionStream(TStream& source);
     ~TDecompressionStream() override;
+
+    // For a reader that has taken all the content it expects: the zlib stream must end here,
+    // with its checksum right. Content left over, a stream cut short and a wrong checksum all
+    // raise EDecompressionError.
+    void Finish();
 
     Integer Read(void* buffer, Integer count) override;
     Integer Write(const void* buffer, Integer count) override;

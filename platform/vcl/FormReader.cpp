@@ -44,6 +44,9 @@ private:
     throw EReadError("Invalid property value");
 }
 
+// Far deeper than any real form nests; damaged data must not run the reader out of stack.
+constexpr Integer MaxNesting = 256;
+
 } // namespace
 
 void TFormReader::ReadRootComponent(TComponent& root) {
@@ -64,6 +67,7 @@ void TFormReader::ReadRootComponent(TComponent& root) {
 }
 
 void TFormReader::ReadComponent(TComponent& component) {
+    const TNesting nesting(*this);
     ReadProperties(component, component.Name());
     for (std::string className = ReadString(); !className.empty(); className = ReadString()) {
         TComponent* child = FRoot->CreateStreamedComponent(className);
@@ -107,9 +111,7 @@ void TFormReader::DefineBinaryProperty(const std::string& name, TStreamProc read
     FPropFound = true;
     if (ReadValueType() != TValueType::vaBinary)
         InvalidValue();
-    const Integer count = ReadInteger();
-    if (count < 0)
-        InvalidValue();
+    const Integer count = ReadCount(1);
     TBoundedStream payload(FStream, count);
     read(payload);
     payload.SkipRest();
@@ -122,9 +124,9 @@ void TFormReader::DefineCollection(const std::string& name, TCollection& collect
     const std::string path = FPropPath;
     if (ReadValueType() != TValueType::vaCollection)
         InvalidValue();
-    const Integer count = ReadInteger();
-    if (count < 0)
-        InvalidValue();
+    // Each item takes at least the empty name that ends its properties.
+    const Integer count = ReadCount(sizeof(Integer));
+    const TNesting nesting(*this);
     collection.BeginUpdate();
     try {
         collection.Clear();
@@ -160,9 +162,7 @@ TPropertyValue TFormReader::ReadValue(TValueType type) {
     case TValueType::vaFalse: return TPropertyValue::Boolean(false);
     case TValueType::vaTrue: return TPropertyValue::Boolean(true);
     case TValueType::vaSet: {
-        const Integer count = ReadInteger();
-        if (count < 0)
-            InvalidValue();
+        const Integer count = ReadCount(sizeof(Integer));
         std::vector<std::string> names;
         for (Integer i = 0; i < count; ++i)
             names.push_back(ReadString());
@@ -170,6 +170,17 @@ TPropertyValue TFormReader::ReadValue(TValueType type) {
     }
     default: InvalidValue();
     }
+}
+
+TFormReader::TNesting::TNesting(TFormReader& reader) : FReader(reader) {
+    if (++FReader.FNesting > MaxNesting) {
+        --FReader.FNesting;
+        throw EReadError("Invalid stream format");
+    }
+}
+
+TFormReader::TNesting::~TNesting() {
+    --FReader.FNesting;
 }
 
 TValueType TFormReader::ReadValueType() {
@@ -182,6 +193,16 @@ Integer TFormReader::ReadInteger() {
     Integer value;
     FStream.ReadBuffer(&value, sizeof value);
     return value;
+}
+
+Integer TFormReader::ReadCount(Integer bytesEach) {
+    const Integer count = ReadInteger();
+    if (count < 0)
+        InvalidValue();
+    // A count the rest of the data cannot hold is refused before anything is made for it.
+    if (count > (FStream.Size() - FStream.Position()) / bytesEach)
+        throw EReadError();
+    return count;
 }
 
 std::string TFormReader::ReadString() {

@@ -18,7 +18,9 @@ public:
 
     // Reads the root's properties and components in stored order. Every component is in the
     // loading state while the form is read; Loaded comes for each once everything has been read.
-    // Raises EReadError for data that is not form data of this root's class.
+    // Raises EReadError for data that is not form data of this root's class or nests components
+    // and collections deeper than 256 levels ("Invalid stream format"), and for a count or
+    // length that the rest of the data cannot hold ("Stream read error").
     void ReadRootComponent(TComponent& root);
 
     void DefineProperty(const std::string& name, TValueReader read, TValueWriter write, bool hasData) override;
@@ -32,7 +34,21 @@ private:
     TPropertyValue ReadValue(TValueType type);
     TValueType ReadValueType();
     Integer ReadInteger();
+    // A count of things that take at least bytesEach bytes each.
+    Integer ReadCount(Integer bytesEach);
     std::string ReadString();
+
+    // One level of nesting for as long as it lives.
+    class TNesting {
+    public:
+        explicit TNesting(TFormReader& reader);
+        ~TNesting();
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TFormReader& FReader;
+    };
 
     TStream& FStream;
     TComponent* FRoot = nullptr;
@@ -41,4 +57,5 @@ private:
     std::string FPropName;
     std::string FPropPath;
     bool FPropFound = false;
+    Integer FNesting = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/vcl/FormData.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "tests/support/FormDataSweep.h"
 #include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +297,75 @@ TEST_F(FormData, DataOfAnotherKindOrClassIsRefused) {
     w.EndProperties();
     w.BeginComponent("TUnknown", "Thing");
     EXPECT_EQ(MessageOf<EReadError>([&] { Read(StringOf(stream), read); }), "Class TUnknown not found");
+}
+
+// A form whose components nest the given number of levels, the root being the first.
+std::string NestedForm(Integer levels) {
+    TMemoryStream stream;
+    TFormWriter w(stream);
+    w.WriteSignature();
+    w.BeginComponent("TRoot", "Root");
+    w.EndProperties();
+    for (Integer i = 1; i < levels; ++i) {
+        w.BeginComponent("TWidget", "W" + std::to_string(i));
+        w.EndProperties();
+    }
+    for (Integer i = 0; i < levels; ++i)
+        w.EndComponent();
+    return StringOf(stream);
+}
+
+TEST_F(FormData, NestingBeyond256LevelsIsRefusedAsDamagedData) {
+    {
+        TRoot read;
+        Read(NestedForm(256), read);
+        EXPECT_EQ(read.ComponentCount(), 255);
+    }
+    // Far deeper nesting used to run the reader out of stack.
+    for (Integer levels : {257, 100000}) {
+        TRoot read;
+        EXPECT_EQ(MessageOf<EReadError>([&] { Read(NestedForm(levels), read); }), "Invalid stream format") << levels;
+    }
+}
+
+struct ForgedCount {
+    const char* Property;
+    TValueType Type;
+    Integer Count;
+};
+
+class FormDataForgedCounts : public FormData, public ::testing::WithParamInterface<ForgedCount> {};
+
+// A count near 2 GB in a small form is refused before anything is reserved for it.
+TEST_P(FormDataForgedCounts, AreRefusedBeforeAnythingIsReserved) {
+    const std::string property = GetParam().Property;
+    const std::string form = std::string(FormSignature, 4) + Le32(5) + "TRoot" + Le32(4) + "Root" +
+                             Le32(Integer(property.size())) + property + char(GetParam().Type) +
+                             Le32(GetParam().Count) + std::string(64, '\0');
+    const size_t peakBefore = PeakMemory();
+    TRoot read;
+    EXPECT_EQ(MessageOf<EReadError>([&] { Read(form, read); }), "Error reading Root." + property + ": Stream read error");
+    EXPECT_LE(PeakMemory() - peakBefore, 16u << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormDataForgedCounts,
+                         ::testing::Values(ForgedCount{"Blob", TValueType::vaBinary, 0x7FFFFFF0},
+                                           ForgedCount{"Entries", TValueType::vaCollection, 0x7FFFFFFF},
+                                           ForgedCount{"Style", TValueType::vaSet, 0x18000000},
+                                           ForgedCount{"Caption", TValueType::vaString, 0x7FFFFFFF}),
+                         [](const auto& info) { return std::string(info.param.Property); });
+
+TEST_F(FormData, DamagedFormsEndInACleanReadOrAnErrorOfTheRunTime) {
+    TRoot source;
+    source.SetName("Root");
+    source.Caption = "cap";
+    source.Style = {"fsBold"};
+    source.Blob = "blob";
+    auto* child = new TWidget(&source);
+    child->SetName("C");
+    static_cast<TEntry*>(child->Entries.Add())->Value = 1;
+    SweepDamage(Write(source), [](const std::string& bytes) {
+        TRoot read;
+        Read(bytes, read);
+    });
 }

@@ -1,5 +1,7 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/ZStreams.h"
+#include "tests/support/FaultyStream.h"
+#include "tests/support/MessageOf.h"
 #include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ std::string Deflate(const std::string& content, TCompressionLevel level) {
     {
         TCompressionStream deflater(level, target);
         deflater.WriteBuffer(content.data(), Integer(content.size()));
+        deflater.Finish();
     }
     return StringOf(target);
 }
@@ -75,6 +78,7 @@ TEST(ZStreams, CompressorWritesAtTheTargetsPositionAndCountsInput) {
         EXPECT_THROW(deflater.Seek(0, TSeekOrigin::soBeginning), EZlibError);
         char c;
         EXPECT_THROW(deflater.Read(&c, 1), EZlibError);
+        deflater.Finish();
     }
     EXPECT_EQ(StringOf(target).substr(0, 4), "head");
     target.SetPosition(4);
@@ -136,4 +140,51 @@ TEST(ZStreams, ShortStreamAnswersFewerBytes) {
     TDecompressionStream nothing(empty);
     char c;
     EXPECT_EQ(nothing.Read(&c, 1), 0);
+}
+
+// The end of the zlib stream is written by Finish, which raises where the target refuses it;
+// nothing of it is left to a destructor that could only swallow the failure.
+TEST(ZStreams, FinishWritesTheStreamsEndAndRaisesWhereTheTargetRefusesIt) {
+    TFaultyStream target("", TFaultyStream::TCall::Write, 2);
+    TCompressionStream deflater(TCompressionLevel::clDefault, target);
+    deflater.WriteBuffer("abc", 3); // only the header leaves zlib here
+    EXPECT_EQ(MessageOf<EWriteError>([&] { deflater.Finish(); }), "Stream write error");
+
+    TMemoryStream complete;
+    {
+        TCompressionStream finished(TCompressionLevel::clDefault, complete);
+        finished.WriteBuffer("abc", 3);
+        finished.Finish();
+        EXPECT_THROW(finished.WriteBuffer("d", 1), EZlibError);
+    }
+    complete.SetPosition(0);
+    EXPECT_EQ(Inflate(complete, 10), "abc");
+}
+
+// A reader that has all the content it expects checks that the zlib stream ends right there.
+TEST(ZStreams, FinishOfTheInflaterRequiresTheStreamsEndWithItsChecksum) {
+    const std::string zlib = Deflate("abcdef", TCompressionLevel::clDefault);
+    struct Case {
+        const char* Name;
+        std::string Data;
+        Integer Taken;
+        bool Sound;
+    };
+    std::string wrongChecksum = zlib;
+    wrongChecksum.back() = char(wrongChecksum.back() ^ 1);
+    for (const Case& c : {Case{"all taken", zlib, 6, true}, Case{"content left", zlib, 5, false},
+                          Case{"checksum cut off", zlib.substr(0, zlib.size() - 4), 6, false},
+                          Case{"checksum wrong", wrongChecksum, 6, false}}) {
+        TMemoryStream source;
+        source.WriteBuffer(c.Data.data(), Integer(c.Data.size()));
+        source.SetPosition(0);
+        TDecompressionStream inflater(source);
+        char buffer[6];
+        EXPECT_EQ(MessageOf<EDecompressionError>([&] {
+                      inflater.ReadBuffer(buffer, c.Taken);
+                      inflater.Finish();
+                  }),
+                  c.Sound ? "(nothing raised)" : "Error")
+            << c.Name;
+    }
 }

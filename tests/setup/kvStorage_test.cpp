@@ -6,6 +6,7 @@
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
 #include "tests/support/Content.h"
+#include "tests/support/FormDataSweep.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SmallDisk.h"
@@ -78,6 +79,7 @@ std::string Deflate(const std::string& content, TCompressionLevel level = TCompr
     {
         TCompressionStream deflater(level, target);
         deflater.WriteBuffer(content.data(), Integer(content.size()));
+        deflater.Finish();
     }
     return StringOf(target);
 }
@@ -285,6 +287,30 @@ TEST(StoreFormData, RoundTripOfThreeItemsKeepsEveryByteAndInflatesNothing) {
     ReadForm(damaged, again);
     EXPECT_EQ(again.Store().StoredItemAt(0)->Size(), source.StoredItemAt(0)->Size());
     EXPECT_THROW(ContentOf(*again.Store().StoredItemAt(0)), EZlibError);
+}
+
+// Every damaged variant of a small store's form reads cleanly or fails with an error of the run
+// time, and so does writing out each item of a form that was read.
+TEST(StoreFormData, DamagedFormsEndInACleanResultOrAnErrorOfTheRunTime) {
+    TTestForm written;
+    written.SetName("Form1");
+    FillStore(written, {{"a.txt", "abc"}, {"b.bin", Text(40, 5), TCompressionLevel::clNone}});
+    const std::string form = WriteForm(written);
+    std::vector<size_t> lengths; // each payload's own data length L
+    for (int i = 0; i < 2; ++i)
+        lengths.push_back(StoredItemAt(form, i) + 5);
+    SweepDamage(
+        form,
+        [](const std::string& bytes) {
+            TTestForm read;
+            ReadForm(bytes, read);
+            TkvStorage& store = read.Store();
+            for (Integer i = 0; i < store.StoredItems().Count(); ++i) {
+                TMemoryStream content;
+                store.StoredItemAt(i)->SaveToStream(&content);
+            }
+        },
+        lengths);
 }
 
 TEST(StoreFormData, NonDefaultCompressionIsStoredAndTheBytesStayAsRead) {
@@ -570,13 +596,25 @@ struct BadContent {
     std::string Inflated; // what the item's zlib stream inflates to; empty: not zlib at all
     bool ZlibError;
     size_t AtLeastWritten; // the whole pieces inflated before the error stay in the target
+    std::string (*Spoil)(std::string zlib) = nullptr; // damage done to the zlib stream itself
 };
+
+std::string WrongChecksum(std::string zlib) {
+    zlib.back() = char(zlib.back() ^ 1);
+    return zlib;
+}
+
+std::string WithoutChecksum(std::string zlib) {
+    return zlib.substr(0, zlib.size() - 4);
+}
 
 class BadItemContent : public ::testing::TestWithParam<BadContent> {};
 
 TEST_P(BadItemContent, SaveToStreamRaisesTheMatchingError) {
     const BadContent& c = GetParam();
     std::string data = c.Inflated.empty() ? Bytes({0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF}) : Deflate(c.Inflated);
+    if (c.Spoil)
+        data = c.Spoil(data);
     TkvStorage store(nullptr);
     TkvStoredItem& item = *AddItem(store);
     auto payload = StreamOf(Le32(Integer(data.size())) + data);
@@ -605,7 +643,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadContent{"EndsBeforeTheSize", Bytes({3, 0}), false, 0},
                       BadContent{"EndsBeforeTheBytes", Le32(10) + "abcd", false, 0},
                       BadContent{"EndsAfterSomePieces", Le32(300000) + Text(200000, 4), false, 100000},
-                      BadContent{"NegativeSize", Le32(-5) + "abcd", false, 0}),
+                      BadContent{"NegativeSize", Le32(-5) + "abcd", false, 0},
+                      // Past the declared bytes only the stream's end may follow, checksum intact.
+                      BadContent{"MoreThanItsSize", Le32(3) + "abcdef", true, 3},
+                      // Stored blocks: inflation has all the bytes before it meets the checksum.
+                      BadContent{"WrongChecksum", Le32(100000) + Noise(100000, 6), true, 0, WrongChecksum},
+                      BadContent{"ChecksumCutOff", Le32(100000) + Noise(100000, 6), true, 100000, WithoutChecksum}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(StoredItemContent, ChangingCompressionRecompresses) {

@@ -1,0 +1,31 @@
+#include "platform/rtl/Component.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class TThing : public TComponent {
+public:
+    using TComponent::TComponent;
+    std::string ClassName() const override { return "TThing"; }
+};
+
+TEST(Component, OwnedComponentsByIndexAndTheListErrorOutside) {
+    TThing owner(nullptr);
+    auto* first = new TThing(&owner);
+    auto* second = new TThing(&owner);
+    EXPECT_EQ(owner.Components(0), first);
+    EXPECT_EQ(owner.Components(1), second);
+    for (Integer index : {-1, 2}) {
+        try {
+            owner.Components(index);
+            FAIL() << "no error for index " << index;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(index) + ")");
+        }
+    }
+}
+
+} // namespace
