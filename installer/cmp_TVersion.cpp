@@ -204,22 +204,9 @@ bool BlockIsSound(const Byte* block, size_t size) {
     return size >= 6 && BlockIsSound(block, size, block[4] < ' ', 3);
 }
 
-template <class TEnum, class TEntry, size_t N>
-TEnum ValueOfName(const TEntry (&table)[N], const std::string& name) {
-    for (size_t i = 0; i < N; ++i)
-        if (name == table[i].Name)
-            return TEnum(i);
-    throw EReadError("Invalid property value");
-}
-
-// The name a value is written under; a value outside the table (kept by the property after its
-// setter refused it) cannot be written.
-template <class TEntry, size_t N>
-const char* NameOfValue(const TEntry (&table)[N], size_t value) {
-    if (value >= N)
-        throw ERangeError();
-    return table[value].Name;
-}
+// A value outside a table (kept by the property after its setter refused it) cannot be written.
+constexpr TEnumNames<TLanguage, TLanguageEntry> LanguageNames(Languages);
+constexpr TEnumNames<TCharacterSet, TCharacterSetEntry> CharacterSetNames(CharacterSets);
 
 } // namespace
 
@@ -260,16 +247,11 @@ void TVersionResource::AssignCharacterSet(TCharacterSet value) {
 
 void TVersionResource::DefineProperties(TFiler& filer) {
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "FileName", [this](const TPropertyValue& v) { AssignFileName(v.AsString()); },
-        [this] { return TPropertyValue::String(FReadFile); }, FFileNameStored);
-    filer.DefineProperty(
-        "Language", [this](const TPropertyValue& v) { AssignLanguage(ValueOfName<TLanguage>(Languages, v.AsIdent())); },
-        [this] { return TPropertyValue::Ident(NameOfValue(Languages, FReadLanguage)); }, FReadLanguage != lnUSEnglish);
-    filer.DefineProperty(
-        "CharacterSet",
-        [this](const TPropertyValue& v) { AssignCharacterSet(ValueOfName<TCharacterSet>(CharacterSets, v.AsIdent())); },
-        [this] { return TPropertyValue::Ident(NameOfValue(CharacterSets, FReadCharSet)); }, FReadCharSet != csMultilingual);
+    filer.DefineValue("FileName", FReadFile, this, &TVersionResource::AssignFileName, FFileNameStored);
+    filer.DefineEnumeration("Language", LanguageNames, FReadLanguage, this, &TVersionResource::AssignLanguage,
+                            FReadLanguage != lnUSEnglish);
+    filer.DefineEnumeration("CharacterSet", CharacterSetNames, FReadCharSet, this,
+                            &TVersionResource::AssignCharacterSet, FReadCharSet != csMultilingual);
     // VersionInfo holds no stored property, so nothing of it is streamed.
 }
 

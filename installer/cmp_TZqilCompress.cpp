@@ -220,42 +220,24 @@ TZqilCompress::~TZqilCompress() = default;
 
 namespace {
 
-const char* const CompressionLevelNames[] = {"colNone", "colFastest", "colDefault", "colMax"};
-const char* const OverwriteNames[] = {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate", "owAsk"};
-
-template <size_t N>
-Byte IdentIndex(const char* const (&names)[N], const TPropertyValue& value) {
-    for (size_t i = 0; i < N; ++i)
-        if (value.AsIdent() == names[i])
-            return Byte(i);
-    throw EReadError("Invalid property value");
-}
+constexpr const char* CompressionLevelNameList[] = {"colNone", "colFastest", "colDefault", "colMax"};
+constexpr TEnumNames<routines_Compression::TCompressionLevel> CompressionLevelNames(CompressionLevelNameList);
+constexpr const char* OverwriteNameList[] = {"owAlways", "owNever", "owVersion", "owDate", "owVersionDate", "owAsk"};
+constexpr TEnumNames<TOverwriteType> OverwriteNames(OverwriteNameList);
 
 } // namespace
 
 void TZqilCompress::DefineProperties(TFiler& filer) {
     using routines_Compression::TCompressionLevel;
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "Abort", [this](const TPropertyValue& v) { FAbort = v.AsBoolean(); },
-        [this] { return TPropertyValue::Boolean(FAbort); }, true);
-    filer.DefineProperty(
-        "CompressedFile", [this](const TPropertyValue& v) { AssignCompressedFile(v.AsString()); },
-        [this] { return TPropertyValue::String(FCompressedFile); }, !FCompressedFile.empty());
-    filer.DefineProperty(
-        "CompressionLevel",
-        [this](const TPropertyValue& v) { FCompressionLevel = TCompressionLevel(IdentIndex(CompressionLevelNames, v)); },
-        [this] { return TPropertyValue::Ident(CompressionLevelNames[Byte(FCompressionLevel) % 4]); },
-        FCompressionLevel != TCompressionLevel::colMax);
-    filer.DefineProperty(
-        "ExtractDirectory", [this](const TPropertyValue& v) { FExtractDirectory = v.AsString(); },
-        [this] { return TPropertyValue::String(FExtractDirectory); }, !FExtractDirectory.empty());
-    filer.DefineProperty(
-        "Offset", [this](const TPropertyValue& v) { FOffset = v.AsInteger(); },
-        [this] { return TPropertyValue::Int(FOffset); }, true);
-    filer.DefineProperty(
-        "Overwrite", [this](const TPropertyValue& v) { FOverwrite = TOverwriteType(IdentIndex(OverwriteNames, v)); },
-        [this] { return TPropertyValue::Ident(OverwriteNames[FOverwrite % 6]); }, true);
+    filer.DefineValue("Abort", FAbort, true);
+    filer.DefineValue("CompressedFile", FCompressedFile, this, &TZqilCompress::AssignCompressedFile,
+                      !FCompressedFile.empty());
+    filer.DefineEnumeration("CompressionLevel", CompressionLevelNames, FCompressionLevel,
+                            FCompressionLevel != TCompressionLevel::colMax);
+    filer.DefineValue("ExtractDirectory", FExtractDirectory, !FExtractDirectory.empty());
+    filer.DefineValue("Offset", FOffset, true);
+    filer.DefineEnumeration("Overwrite", OverwriteNames, FOverwrite, true);
     filer.DefineEvent("OnAborted", OnAborted);
     filer.DefineEvent("OnFullDisk", OnFullDisk);
 }

@@ -64,14 +64,9 @@ void TkvOneInstance::Check() {
 
 void TkvOneInstance::DefineProperties(TFiler& filer) {
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "SwitchToPrevious", [this](const TPropertyValue& v) { FSwitchToPrevious = v.AsBoolean(); },
-        [this] { return TPropertyValue::Boolean(FSwitchToPrevious); }, true);
-    filer.DefineProperty(
-        "Terminate", [this](const TPropertyValue& v) { FTerminate = v.AsBoolean(); },
-        [this] { return TPropertyValue::Boolean(FTerminate); }, true);
-    filer.DefineProperty(
-        "Version", [this](const TPropertyValue& v) { SetVersionText(v.AsString()); },
-        [this] { return TPropertyValue::String(GetVersionText()); }, true);
+    filer.DefineValue("SwitchToPrevious", FSwitchToPrevious, true);
+    filer.DefineValue("Terminate", FTerminate, true);
+    // Read-only: a version in form data is ignored.
+    filer.DefineReadOnly("Version", this, &TkvOneInstance::GetVersionText);
     filer.DefineEvent("OnInstanceExists", OnInstanceExists);
 }

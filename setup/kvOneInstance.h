@@ -21,9 +21,8 @@ public:
     // Ask this copy's application to end when another copy is found.
     bool Terminate() const { return FTerminate; }
     void SetTerminate(bool value) { FTerminate = value; }
-    // "1.2"; read-only: a given text is ignored.
+    // "1.2"; read-only: a text in form data is ignored.
     std::string GetVersionText() const;
-    void SetVersionText(const std::string&) {}
 
     // Fires, with the guard as sender, when another copy is found.
     TNotifyEvent OnInstanceExists;

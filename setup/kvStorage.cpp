@@ -8,14 +8,8 @@
 
 namespace {
 
-constexpr const char* CompressionNames[] = {"clNone", "clFastest", "clDefault", "clMax"};
-
-TCompressionLevel CompressionFromName(const std::string& name) {
-    for (size_t i = 0; i < std::size(CompressionNames); ++i)
-        if (name == CompressionNames[i])
-            return TCompressionLevel(i);
-    throw EReadError("Invalid property value");
-}
+constexpr const char* CompressionNameList[] = {"clNone", "clFastest", "clDefault", "clMax"};
+constexpr TEnumNames<TCompressionLevel> CompressionNames(CompressionNameList);
 
 std::string RatioText(Integer size, Integer originalSize) {
     if (originalSize == 0)
@@ -172,31 +166,16 @@ void TkvStoredItem::DefineProperties(TFiler& filer) {
     filer.DefineEvent("OnDestroy", OnDestroy);
     filer.DefineEvent("OnAfterLoad", OnAfterLoad);
     filer.DefineEvent("OnAfterSave", OnAfterSave);
-    filer.DefineProperty(
-        "Compression", [this](const TPropertyValue& v) { ChangeCompression(CompressionFromName(v.AsIdent())); },
-        [this] { return TPropertyValue::Ident(CompressionNames[size_t(FCompression)]); },
-        FCompression != TCompressionLevel::clDefault);
-    filer.DefineProperty(
-        "Tag", [this](const TPropertyValue& v) { SetTag(v.AsInteger()); },
-        [this] { return TPropertyValue::Int(FTag); }, true);
-    filer.DefineProperty(
-        "Name", [this](const TPropertyValue& v) { SetDisplayName(v.AsString()); },
-        [this] { return TPropertyValue::String(FItemName); }, !FItemName.empty());
-    filer.DefineProperty(
-        "FileName", [this](const TPropertyValue& v) { SetStoredFileName(v.AsString()); },
-        [this] { return TPropertyValue::String(FFileName); }, !FFileName.empty());
-    filer.DefineProperty(
-        "FileSize", [this](const TPropertyValue& v) { SetStoredFileSize(v.AsInteger()); },
-        [this] { return TPropertyValue::Int(FFileSize); }, true);
-    filer.DefineProperty(
-        "Size", [this](const TPropertyValue& v) { SetDataSize(v.AsInteger()); },
-        [this] { return TPropertyValue::Int(Size()); }, true);
-    filer.DefineProperty(
-        "Ratio", [this](const TPropertyValue& v) { SetRatioText(v.AsString()); },
-        [this] { return TPropertyValue::String(Ratio()); }, true);
-    filer.DefineBinaryProperty(
-        "StoredItem", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); },
-        FData->Size() > 0);
+    filer.DefineEnumeration("Compression", CompressionNames, FCompression, this, &TkvStoredItem::ChangeCompression,
+                            FCompression != TCompressionLevel::clDefault);
+    filer.DefineValue("Tag", FTag, true);
+    filer.DefineValue("Name", FItemName, this, &TkvStoredItem::SetDisplayName, !FItemName.empty());
+    filer.DefineValue("FileName", FFileName, this, &TkvStoredItem::SetStoredFileName, !FFileName.empty());
+    filer.DefineValue("FileSize", FFileSize, this, &TkvStoredItem::SetStoredFileSize, true);
+    // Read-only: the values in form data are ignored.
+    filer.DefineReadOnly("Size", this, &TkvStoredItem::Size);
+    filer.DefineReadOnly("Ratio", this, &TkvStoredItem::Ratio);
+    filer.DefineBinary("StoredItem", this, &TkvStoredItem::ReadData, &TkvStoredItem::WriteData, FData->Size() > 0);
 }
 
 void TkvStoredItem::AssignTo(TPersistent* dest) {
@@ -319,17 +298,10 @@ TkvStoredItem* TkvStorage::StoredItemAt(Integer index) const {
 
 void TkvStorage::DefineProperties(TFiler& filer) {
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "OriginalSize", [this](const TPropertyValue& v) { SetReadOnlySize(v.AsInteger()); },
-        [this] { return TPropertyValue::Int(OriginalSize()); }, true);
-    filer.DefineProperty(
-        "Ratio", [this](const TPropertyValue& v) { SetRatioText(v.AsString()); },
-        [this] { return TPropertyValue::String(Ratio()); }, true);
-    filer.DefineProperty(
-        "Size", [this](const TPropertyValue& v) { SetReadOnlySize(v.AsInteger()); },
-        [this] { return TPropertyValue::Int(Size()); }, true);
+    // Read-only but for the items: the values in form data are ignored.
+    filer.DefineReadOnly("OriginalSize", this, &TkvStorage::OriginalSize);
+    filer.DefineReadOnly("Ratio", this, &TkvStorage::Ratio);
+    filer.DefineReadOnly("Size", this, &TkvStorage::Size);
     filer.DefineCollection("StoredItems", *FStoredItems);
-    filer.DefineProperty(
-        "Version", [this](const TPropertyValue& v) { SetVersionText(v.AsString()); },
-        [this] { return TPropertyValue::String(Version()); }, true);
+    filer.DefineReadOnly("Version", this, &TkvStorage::Version);
 }

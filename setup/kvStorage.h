@@ -61,10 +61,8 @@ public:
 
     // The byte length of the kept data; read-only.
     Integer Size() const;
-    void SetDataSize(Integer) {}
     // Size / FileSize as "%f%%", "100%" for a FileSize of 0; read-only.
     std::string Ratio() const;
-    void SetRatioText(const std::string&) {}
 
     // Writes the file's bytes at the target's position, inflating piece by piece.
     // Damaged zlib data raises EZlibError; content that ends early (or a negative size) EReadError.
@@ -129,14 +127,11 @@ public:
 
     std::string ClassName() const override { return "TkvStorage"; }
 
-    // Read-only published values: written into form data, ignored when given.
+    // Read-only published values: written into form data, ignored when read from it.
     Integer OriginalSize() const;
     Integer Size() const;
-    void SetReadOnlySize(Integer) {}
     std::string Ratio() const;
-    void SetRatioText(const std::string&) {}
     std::string Version() const;
-    void SetVersionText(const std::string&) {}
 
     TkvStoredItems& StoredItems() const { return *FStoredItems; }
     // Empties the items, then adds one assigned from each of the given collection's.

@@ -41,13 +41,7 @@ TNotifyEvent TComponent::MethodAddress(const std::string&) {
 }
 
 void TComponent::DefineProperties(TFiler& filer) {
-    filer.DefineProperty(
-        "Tag", [this](const TPropertyValue& v) { FTag = v.AsInteger(); },
-        [this] { return TPropertyValue::Int(FTag); }, FTag != 0);
-    filer.DefineProperty(
-        "Left", [this](const TPropertyValue& v) { FDesignLeft = v.AsInteger(); },
-        [this] { return TPropertyValue::Int(FDesignLeft); }, FDesignLeft != 0);
-    filer.DefineProperty(
-        "Top", [this](const TPropertyValue& v) { FDesignTop = v.AsInteger(); },
-        [this] { return TPropertyValue::Int(FDesignTop); }, FDesignTop != 0);
+    filer.DefineValue("Tag", FTag, FTag != 0);
+    filer.DefineValue("Left", FDesignLeft, FDesignLeft != 0);
+    filer.DefineValue("Top", FDesignTop, FDesignTop != 0);
 }

@@ -37,17 +37,16 @@ void RegisterFormClass() {
     (void)registered;
 }
 
-TFiler::TValueReader IntoInteger(Integer& field) {
-    return [&field](const TPropertyValue& v) { field = v.AsInteger(); };
-}
-
-TFiler::TValueWriter FromInteger(const Integer& field) {
-    return [&field] { return TPropertyValue::Int(field); };
-}
-
-// A colour is stored by name when it has one, else as a number.
-TColor ReadColor(const TPropertyValue& v) {
-    return v.Type() == TValueType::vaIdent ? IdentToColor(v.AsIdent()) : v.AsInteger();
+// A colour or character set is stored by name when it has one, else as a number; it is written
+// as a number.
+void DefineNamedInteger(TFiler& filer, const std::string& name, Integer& field,
+                        Integer (*fromName)(const std::string&)) {
+    filer.DefineProperty(
+        name,
+        [&field, fromName](const TPropertyValue& v) {
+            field = v.Type() == TValueType::vaIdent ? fromName(v.AsIdent()) : v.AsInteger();
+        },
+        [&field] { return TPropertyValue::Int(field); }, true);
 }
 
 } // namespace
@@ -115,41 +114,20 @@ void TForm::Close() {
 }
 
 void TForm::DefineProperties(TFiler& filer) {
-    filer.DefineProperty(
-        "Left", [this](const TPropertyValue& v) { SetLeft(v.AsInteger()); }, FromInteger(FLeft), true);
-    filer.DefineProperty(
-        "Top", [this](const TPropertyValue& v) { SetTop(v.AsInteger()); }, FromInteger(FTop), true);
-    filer.DefineProperty(
-        "Width", [this](const TPropertyValue& v) { SetWidth(v.AsInteger()); }, FromInteger(FWidth), true);
-    filer.DefineProperty(
-        "Height", [this](const TPropertyValue& v) { SetHeight(v.AsInteger()); }, FromInteger(FHeight), true);
+    filer.DefineValue("Left", FLeft, this, &TForm::SetLeft, true);
+    filer.DefineValue("Top", FTop, this, &TForm::SetTop, true);
+    filer.DefineValue("Width", FWidth, this, &TForm::SetWidth, true);
+    filer.DefineValue("Height", FHeight, this, &TForm::SetHeight, true);
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "Caption", [this](const TPropertyValue& v) { SetCaption(v.AsString()); },
-        [this] { return TPropertyValue::String(FCaption); }, true);
-    filer.DefineProperty(
-        "Color", [this](const TPropertyValue& v) { FColor = ReadColor(v); },
-        [this] { return TPropertyValue::Int(FColor); }, true);
-    filer.DefineProperty(
-        "Font.Charset",
-        [this](const TPropertyValue& v) {
-            Font.Charset = v.Type() == TValueType::vaIdent ? IdentToCharset(v.AsIdent()) : v.AsInteger();
-        },
-        FromInteger(Font.Charset), true);
-    filer.DefineProperty(
-        "Font.Color", [this](const TPropertyValue& v) { Font.Color = ReadColor(v); }, FromInteger(Font.Color),
-        true);
-    filer.DefineProperty("Font.Height", IntoInteger(Font.Height), FromInteger(Font.Height), true);
-    filer.DefineProperty(
-        "Font.Name", [this](const TPropertyValue& v) { Font.Name = v.AsString(); },
-        [this] { return TPropertyValue::String(Font.Name); }, true);
-    filer.DefineProperty(
-        "Font.Style", [this](const TPropertyValue& v) { Font.Style = v.AsSet(); },
-        [this] { return TPropertyValue::Set(Font.Style); }, true);
-    filer.DefineProperty(
-        "OldCreateOrder", [this](const TPropertyValue& v) { OldCreateOrder = v.AsBoolean(); },
-        [this] { return TPropertyValue::Boolean(OldCreateOrder); }, true);
+    filer.DefineValue("Caption", FCaption, this, &TForm::SetCaption, true);
+    DefineNamedInteger(filer, "Color", FColor, IdentToColor);
+    DefineNamedInteger(filer, "Font.Charset", Font.Charset, IdentToCharset);
+    DefineNamedInteger(filer, "Font.Color", Font.Color, IdentToColor);
+    filer.DefineValue("Font.Height", Font.Height, true);
+    filer.DefineValue("Font.Name", Font.Name, true);
+    filer.DefineValue("Font.Style", Font.Style, true);
+    filer.DefineValue("OldCreateOrder", OldCreateOrder, true);
     filer.DefineEvent("OnCreate", OnCreate);
-    filer.DefineProperty("PixelsPerInch", IntoInteger(PixelsPerInch), FromInteger(PixelsPerInch), true);
-    filer.DefineProperty("TextHeight", IntoInteger(TextHeight), FromInteger(TextHeight), true);
+    filer.DefineValue("PixelsPerInch", PixelsPerInch, true);
+    filer.DefineValue("TextHeight", TextHeight, true);
 }

@@ -74,12 +74,8 @@ void TTimer::UpdateTimer() {
 
 void TTimer::DefineProperties(TFiler& filer) {
     TComponent::DefineProperties(filer);
-    filer.DefineProperty(
-        "Enabled", [this](const TPropertyValue& v) { SetEnabled(v.AsBoolean()); },
-        [this] { return TPropertyValue::Boolean(FEnabled); }, !FEnabled);
-    filer.DefineProperty(
-        "Interval", [this](const TPropertyValue& v) { SetInterval(Cardinal(v.AsInteger())); },
-        [this] { return TPropertyValue::Int(Integer(FInterval)); }, FInterval != 1000);
+    filer.DefineValue("Enabled", FEnabled, this, &TTimer::SetEnabled, !FEnabled);
+    filer.DefineValue("Interval", Integer(FInterval), this, &TTimer::SetInterval, FInterval != 1000);
     // The reader binds the handler in place; the count starts once one is there.
     const bool hadHandler = bool(FOnTimer);
     filer.DefineEvent("OnTimer", FOnTimer);

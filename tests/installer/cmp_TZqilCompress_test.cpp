@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using namespace fixture;
 
@@ -340,6 +341,22 @@ TEST(ZqilCompress, SettingsSurviveFormData) {
     EXPECT_EQ(read.Offset(), 1000);
     EXPECT_EQ(read.Overwrite(), owVersionDate);
     EXPECT_FALSE(read.Abort());
+}
+
+TEST(ZqilCompress, SettingsOutsideTheirNamesAreRefusedWhenWritten) {
+    // The values a setter takes unchecked have no name to be written under: neither wraps round
+    // to another value.
+    const std::function<void(TZqilCompress&)> settings[] = {
+        [](TZqilCompress& c) { c.SetOverwrite(TOverwriteType(7)); },
+        [](TZqilCompress& c) { c.SetCompressionLevel(routines_Compression::TCompressionLevel(4)); },
+    };
+    for (const auto& set : settings) {
+        TZqilCompress stored(nullptr);
+        set(stored);
+        TMemoryStream data;
+        TFormWriter writer(data);
+        EXPECT_EQ(MessageOf<ERangeError>([&] { writer.WriteComponent(stored); }), "Range check error");
+    }
 }
 
 TEST_F(ZqilCompressTest, FileIDIndexTakesTheLastHeaderOfAnID) {

@@ -108,6 +108,46 @@ public:
     TWidget& Child(Integer index) { return *static_cast<TWidget*>(Components(index)); }
 };
 
+enum class TMode : Byte { mdOff, mdOn, mdAuto };
+constexpr const char* ModeNameList[] = {"mdOff", "mdOn", "mdAuto"};
+constexpr TEnumNames<TMode> ModeNames(ModeNameList);
+
+// A component that declares each kind of property through the filer's typed declarations.
+class TTyped : public TComponent {
+public:
+    TTyped() : TComponent(nullptr) {}
+    std::string ClassName() const override { return "TTyped"; }
+
+    void DefineProperties(TFiler& filer) override {
+        TComponent::DefineProperties(filer);
+        filer.DefineValue("Number", Number, true);
+        filer.DefineValue("Text", FText, this, &TTyped::SetText, !FText.empty());
+        filer.DefineValue("Flag", Flag, true);
+        filer.DefineValue("Names", Names, !Names.empty());
+        filer.DefineEnumeration("Mode", ModeNames, Mode, true);
+        filer.DefineReadOnly("Length", this, &TTyped::Length);
+        filer.DefineBinary("Data", this, &TTyped::ReadData, &TTyped::WriteData, !Data.empty());
+    }
+
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& text) { FText = "set " + text; }
+    Integer Length() const { return Integer(FText.size()); }
+    void ReadData(TStream& s) {
+        Data.resize(size_t(s.Size()));
+        s.ReadBuffer(Data.data(), Integer(Data.size()));
+    }
+    void WriteData(TStream& s) { s.WriteBuffer(Data.data(), Integer(Data.size())); }
+
+    Integer Number = 0;
+    bool Flag = false;
+    std::vector<std::string> Names;
+    TMode Mode = TMode::mdOff;
+    std::string Data;
+
+private:
+    std::string FText;
+};
+
 std::string StringOf(TMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.Memory()), size_t(stream.Size()));
 }
@@ -368,4 +408,52 @@ TEST_F(FormData, DamagedFormsEndInACleanReadOrAnErrorOfTheRunTime) {
         TRoot read;
         Read(bytes, read);
     });
+}
+
+TEST_F(FormData, TypedDeclarationsRoundTripAndReadOnlyValuesAreWrittenButNotTaken) {
+    TTyped source;
+    source.SetName("Typed");
+    source.Number = -3;
+    source.SetText("abc");
+    source.Flag = true;
+    source.Names = {"one", "two"};
+    source.Mode = TMode::mdAuto;
+    source.Data = std::string("\0\1\2", 3);
+    std::string bytes = Write(source);
+    ASSERT_NE(bytes.find(Le32(6) + "Length" + char(TValueType::vaInt) + Le32(7)), std::string::npos);
+    ASSERT_NE(bytes.find(Le32(4) + "Mode" + char(TValueType::vaIdent) + Le32(6) + "mdAuto"), std::string::npos);
+
+    bytes.replace(bytes.find(Le32(6) + "Length") + 11, 4, Le32(99));
+    TTyped read;
+    Read(bytes, read);
+    EXPECT_EQ(read.Number, -3);
+    EXPECT_EQ(read.Text(), "set set abc") << "read through the setter";
+    EXPECT_TRUE(read.Flag);
+    EXPECT_EQ(read.Names, source.Names);
+    EXPECT_EQ(read.Mode, TMode::mdAuto);
+    EXPECT_EQ(read.Length(), 11);
+    EXPECT_EQ(read.Data, source.Data);
+}
+
+TEST_F(FormData, AnEnumerationValueOutsideItsNamesIsRefusedBothWays) {
+    TTyped source;
+    source.SetName("Typed");
+    source.Mode = TMode(3);
+    EXPECT_EQ(MessageOf<ERangeError>([&] { Write(source); }), "Range check error");
+
+    source.Mode = TMode::mdOn;
+    const std::string written = Write(source);
+    // A name not in the table, and a read-only value of another type.
+    const struct {
+        std::string From, To, Property;
+    } damages[] = {{"mdOn", "mdUp", "Mode"},
+                   {"Length" + std::string(1, char(TValueType::vaInt)), "Length" + std::string(1, char(TValueType::vaTrue)),
+                    "Length"}};
+    for (const auto& damage : damages) {
+        std::string bytes = written;
+        bytes.replace(bytes.find(damage.From), damage.From.size(), damage.To);
+        TTyped read;
+        EXPECT_EQ(MessageOf<EReadError>([&] { Read(bytes, read); }),
+                  "Error reading Typed." + damage.Property + ": Invalid property value");
+    }
 }

@@ -105,7 +105,6 @@ TEST_F(OneInstance, FirstCopyHoldsTheMutexForTheGuardsLifeAndTouchesNothing) {
 TEST_F(OneInstance, GuardMadeInCodeNeverChecks) {
     TkvOneInstance guard(nullptr);
     EXPECT_FALSE(MutexExists(Title));
-    guard.SetVersionText("9.9");
     EXPECT_EQ(guard.GetVersionText(), "1.2");
 }
 

@@ -476,32 +476,50 @@ TEST(StoreValues, TheSetupsSizesGiveItsRatios) {
     EXPECT_EQ(store.Ratio(), "87" + sep + "33%");
 }
 
-TEST(StoreValues, ReadOnlyValuesIgnoreAssignments) {
+TEST(StoreValues, ACompressionLevelOutsideItsNamesIsRefusedWhenWritten) {
+    TTestForm form;
+    TkvStorage& store = FillStore(form, {{"a", "content", TCompressionLevel(9)}});
+    EXPECT_EQ(MessageOf<ERangeError>([&] { WriteForm(form); }), "Range check error");
+    // A level of the table is written, and read back as itself.
+    store.StoredItemAt(0)->ChangeCompression(TCompressionLevel::clFastest);
+    TTestForm read;
+    ReadForm(WriteForm(form), read);
+    EXPECT_EQ(read.Store().StoredItemAt(0)->Compression(), TCompressionLevel::clFastest);
+}
+
+TEST(StoreValues, ReadOnlyValuesInFormDataAreIgnored) {
     TTestForm form;
     TkvStorage& store = FillStore(form, {{"a", Text(10000, 1)}});
     TkvStoredItem& item = *store.StoredItemAt(0);
     const Integer size = store.Size(), original = store.OriginalSize();
     const std::string ratio = store.Ratio(), itemRatio = item.Ratio();
-    store.SetVersionText("9.9");
-    store.SetReadOnlySize(1);
-    store.SetRatioText("1%");
-    item.SetDataSize(1);
-    item.SetRatioText("1%");
-    EXPECT_EQ(store.Version(), "1.2");
-    EXPECT_EQ(store.Size(), size);
-    EXPECT_EQ(store.OriginalSize(), original);
-    EXPECT_EQ(store.Ratio(), ratio);
-    EXPECT_EQ(item.Size(), size);
-    EXPECT_EQ(item.Ratio(), itemRatio);
 
-    // Read-only values in form data are taken as given and ignored.
+    // Every read-only value in form data is taken as given and ignored, in the stored order:
+    // the store's sizes and ratio, the item's, the store's version.
     std::string bytes = WriteForm(form);
-    const size_t at = bytes.find(Le32(7) + "Version");
-    ASSERT_NE(at, std::string::npos);
-    bytes.replace(at + 11 + 1 + 4, 3, "7.7");
+    size_t from = 0;
+    // An Integer's bytes follow the type byte; a string's come after its length.
+    const auto replace = [&](const std::string& name, const std::string& value, bool isString) {
+        const size_t at = bytes.find(Le32(Integer(name.size())) + name, from);
+        ASSERT_NE(at, std::string::npos) << name;
+        const size_t valueAt = at + 4 + name.size() + 1 + (isString ? 4 : 0);
+        bytes.replace(valueAt, value.size(), value);
+        from = valueAt;
+    };
+    replace("OriginalSize", Le32(1), false);
+    replace("Ratio", std::string(ratio.size(), '1'), true);
+    replace("Size", Le32(1), false);
+    replace("Size", Le32(1), false);
+    replace("Ratio", std::string(itemRatio.size(), '1'), true);
+    replace("Version", "7.7", true);
     TTestForm read;
     ReadForm(bytes, read);
     EXPECT_EQ(read.Store().Version(), "1.2");
+    EXPECT_EQ(read.Store().Size(), size);
+    EXPECT_EQ(read.Store().OriginalSize(), original);
+    EXPECT_EQ(read.Store().Ratio(), ratio);
+    EXPECT_EQ(read.Store().StoredItemAt(0)->Size(), size);
+    EXPECT_EQ(read.Store().StoredItemAt(0)->Ratio(), itemRatio);
 }
 
 TEST(StoreValues, EmptyStoreAndOddRatios) {
