@@ -1,4 +1,7 @@
 // The program block of PdxSetup.exe.
+#include "installer/cmp_TInstallContainer.h"
+#include "installer/cmp_TNetInstallLocation.h"
+#include "installer/cmp_TPathSpecifier.h"
 #include "installer/cmp_TVersion.h"
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
@@ -13,7 +16,11 @@ namespace {
 
 // The units with start-up work, in the order they start; they finish in reverse.
 const TUnitEntry Units[] = {
+    {"cmp_TNetInstallLocation", cmp_TNetInstallLocation::Initialize, cmp_TNetInstallLocation::Finalize},
     {"cmp_TVersion", cmp_TVersion::Initialize, cmp_TVersion::Finalize},
+    {"cmp_TPathSpecifier", cmp_TPathSpecifier::Initialize, cmp_TPathSpecifier::Finalize},
+    // The COM units would start here; COM itself is started by Application->Initialize.
+    {"cmp_TInstallContainer", cmp_TInstallContainer::Initialize, cmp_TInstallContainer::Finalize},
 };
 
 } // namespace

@@ -24,3 +24,15 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& extens
         return fileName + extension;
     return fileName.substr(0, dot) + extension;
 }
+
+std::string ExtractFileDrive(const std::string& fileName) {
+    if (fileName.size() >= 2 && fileName[1] == ':')
+        return fileName.substr(0, 2);
+    if (fileName.rfind("\\\\", 0) != 0)
+        return {};
+    // \\server\share: up to the backslash that ends the share's name.
+    const size_t shareStart = fileName.find('\\', 2);
+    if (shareStart == std::string::npos)
+        return fileName;
+    return fileName.substr(0, fileName.find('\\', shareStart + 1));
+}

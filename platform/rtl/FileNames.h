@@ -11,3 +11,6 @@ std::string ExtractFileName(const std::string& fileName);
 
 // Replaces the extension (from the name part's last "."), or appends one when there is none.
 std::string ChangeFileExt(const std::string& fileName, const std::string& extension);
+
+// The drive part: C: for C:\dir, \\server\share for a path on that share, "" for any other text.
+std::string ExtractFileDrive(const std::string& fileName);

@@ -37,6 +37,17 @@ bool ForceDirectories(const std::string& dir) {
     return CreateDirectoryA(path.c_str(), nullptr) != 0 || DirectoryExists(path);
 }
 
+std::string GetCurrentDir() {
+    std::string dir(MAX_PATH, '\0');
+    DWORD length = GetCurrentDirectoryA(DWORD(dir.size()), dir.data());
+    if (length > dir.size()) {
+        dir.resize(length);
+        length = GetCurrentDirectoryA(DWORD(dir.size()), dir.data());
+    }
+    dir.resize(length < dir.size() ? length : 0);
+    return dir;
+}
+
 bool FileExists(const std::string& fileName) {
     const DWORD attributes = GetFileAttributesA(fileName.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

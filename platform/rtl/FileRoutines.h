@@ -10,6 +10,9 @@ std::string IncludeTrailingBackslash(const std::string& path);
 // an empty path raises EInOutError "Unable to create directory".
 bool ForceDirectories(const std::string& dir);
 
+// The process's current folder; "" when Windows cannot give it.
+std::string GetCurrentDir();
+
 bool FileExists(const std::string& fileName);
 bool DirectoryExists(const std::string& dir);
 

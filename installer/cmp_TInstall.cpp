@@ -1,0 +1,3 @@
+#include "installer/cmp_TInstall.h"
+
+TInstall* MainInstall = nullptr;
