@@ -28,7 +28,7 @@ namespace {
 constexpr Int64 MSecsPerDay = 86400000;
 
 // Days since 1 January 1970 of a date of the proleptic Gregorian calendar, and back.
-Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
+constexpr Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d) {
     y -= m <= 2;
     const Int64 era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = unsigned(y - era * 400);
@@ -50,7 +50,7 @@ void CivilFromDays(Int64 z, Int64& y, unsigned& m, unsigned& d) {
 }
 
 // Day 0 of TDateTime, 30 December 1899, counted from 1 January 1970.
-const Int64 DateDelta = DaysFromCivil(1899, 12, 30);
+constexpr Int64 DateDelta = DaysFromCivil(1899, 12, 30);
 
 // The x87 unit keeps more precision than a double holds; a stored value has exactly a double's,
 // so that equal times compare equal wherever they were computed.
@@ -58,6 +58,9 @@ TDateTime Rounded(TDateTime value) {
     volatile TDateTime stored = value;
     return stored;
 }
+
+// 1 January 10000, the first day no date can hold.
+constexpr TDateTime MaxDateTime = TDateTime(DaysFromCivil(10000, 1, 1) - DateDelta);
 
 bool IsLeapYear(Word year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -79,22 +82,31 @@ TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
     return Rounded(TDateTime(((hour * 60 + min) * 60 + sec) * 1000 + msec) / MSecsPerDay);
 }
 
-Integer DateTimeToFileDate(TDateTime dateTime) {
-    if (dateTime < 0)
-        return 0;
+void DecodeDateTime(TDateTime dateTime, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec,
+                    Word& msec) {
+    if (!(dateTime >= 0 && dateTime < MaxDateTime))
+        throw EConvertError("Invalid argument to date decode");
     Int64 days = Int64(dateTime);
     Int64 msecs = std::llround((dateTime - TDateTime(days)) * MSecsPerDay);
     if (msecs >= MSecsPerDay) {
         msecs -= MSecsPerDay;
         ++days;
     }
-    Int64 year;
-    unsigned month, day;
-    CivilFromDays(days + DateDelta, year, month, day);
+    Int64 y;
+    unsigned m, d;
+    CivilFromDays(days + DateDelta, y, m, d);
+    year = Word(y), month = Word(m), day = Word(d);
+    hour = Word(msecs / 3600000), min = Word(msecs / 60000 % 60), sec = Word(msecs / 1000 % 60);
+    msec = Word(msecs % 1000);
+}
+
+Integer DateTimeToFileDate(TDateTime dateTime) {
+    if (!(dateTime >= 0 && dateTime < MaxDateTime))
+        return 0;
+    Word year, month, day, hour, min, sec, msec;
+    DecodeDateTime(dateTime, year, month, day, hour, min, sec, msec);
     if (year < 1980 || year > 2107)
         return 0;
-    const unsigned secs = unsigned(msecs / 1000);
-    const unsigned hour = secs / 3600, min = secs / 60 % 60, sec = secs % 60;
     const unsigned date = unsigned(year - 1980) << 9 | month << 5 | day;
     const unsigned time = hour << 11 | min << 5 | sec / 2;
     return Integer(date << 16 | time);

@@ -18,6 +18,11 @@ TDateTime FileDateToDateTime(Integer fileDate);
 // The last-write time of an open file as a local DOS date-time; -1 when it cannot be read.
 Integer FileGetDate(THandle handle);
 
+// The date and time of day of a TDateTime from day 0 to the end of the year 9999, to the
+// millisecond; EConvertError "Invalid argument to date decode" for any other value.
+void DecodeDateTime(TDateTime dateTime, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec,
+                    Word& msec);
+
 // EConvertError "Invalid argument to date encode" / "Invalid argument to time encode".
 TDateTime EncodeDate(Word year, Word month, Word day);
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);

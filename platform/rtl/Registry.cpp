@@ -37,6 +37,19 @@ void TRegistry::CloseKey() {
     }
 }
 
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+    const bool relative = key.empty() || key[0] != '\\';
+    std::string path = relative ? key : key.substr(1);
+    TRegKey opened;
+    if (RegOpenKeyExA(AsKey(GetBaseKey(relative)), path.c_str(), 0, KEY_READ, reinterpret_cast<HKEY*>(opened.Put())) !=
+        ERROR_SUCCESS)
+        return false;
+    if (relative && FCurrentKey)
+        path = FCurrentPath + "\\" + path;
+    ChangeKey(std::move(opened), path);
+    return true;
+}
+
 bool TRegistry::ValueExists(const std::string& name) const {
     return FCurrentKey &&
            RegQueryValueExA(AsKey(FCurrentKey.Get()), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
@@ -62,6 +75,19 @@ std::string TRegistry::ReadString(const std::string& name) const {
         ReadError(name);
     const size_t filled = size < data.size() ? size : data.size();
     return std::string(data.data(), strnlen(data.data(), filled));
+}
+
+Integer TRegistry::ReadInteger(const std::string& name) const {
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (!FCurrentKey ||
+        RegQueryValueExA(AsKey(FCurrentKey.Get()), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                         &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(value))
+        ReadError(name);
+    return Integer(value);
 }
 
 THandle TRegistry::GetBaseKey(bool relative) const {

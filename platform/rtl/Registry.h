@@ -30,11 +30,18 @@ public:
     const std::string& CurrentPath() const { return FCurrentPath; }
     void CloseKey();
 
+    // Opens the key for reading and makes it the current key: a text that begins with a
+    // backslash from the root key, any other from the current key while one is open, else from
+    // the root key. False when it cannot be opened; the current key then stays as it was.
+    bool OpenKeyReadOnly(const std::string& key);
+
     // Whether the current key holds a value of that name.
     bool ValueExists(const std::string& name) const;
     // A string or expandable-string value as stored (not expanded), cut at its first zero;
     // "" for a value without data. ERegistryException for any other type or a failed read.
     std::string ReadString(const std::string& name) const;
+    // A REG_DWORD value. ERegistryException when it is missing, of another type or unreadable.
+    Integer ReadInteger(const std::string& name) const;
 
 protected:
     // The current key for a relative key text while one is open, else the root key.

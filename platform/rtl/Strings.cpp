@@ -72,3 +72,10 @@ std::string Trim(const std::string& s) {
         --last;
     return s.substr(first, last - first);
 }
+
+std::string TrimSpaces(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}

@@ -19,3 +19,7 @@ bool TryStrToInt(const std::string& s, Integer& value);
 
 // Removes leading and trailing blanks and control characters.
 std::string Trim(const std::string& s);
+
+// Removes leading and trailing blanks (code 32) only: tabs, line ends and other control
+// characters stay.
+std::string TrimSpaces(const std::string& s);

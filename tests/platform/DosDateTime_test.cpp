@@ -30,6 +30,30 @@ TEST(DosDateTime, EncodesKnownDays) {
     EXPECT_EQ(MessageOf<EConvertError>([&] { EncodeTime(0, 60, 0, 0); }), "Invalid argument to time encode");
 }
 
+TEST(DosDateTime, DecodesToTheMillisecond) {
+    struct Case {
+        TDateTime dateTime;
+        Word fields[7];
+    };
+    const Case cases[] = {
+        {0.0, {1899, 12, 30, 0, 0, 0, 0}},
+        {EncodeDate(2000, 2, 29) + EncodeTime(23, 59, 59, 999), {2000, 2, 29, 23, 59, 59, 999}},
+        {EncodeDate(2026, 12, 19) + EncodeTime(8, 5, 3, 42), {2026, 12, 19, 8, 5, 3, 42}},
+        // Half a millisecond before midnight rounds into the next day.
+        {EncodeDate(2020, 12, 31) + 0.99999999999, {2021, 1, 1, 0, 0, 0, 0}},
+        {EncodeDate(9999, 12, 31) + EncodeTime(12, 0, 0, 0), {9999, 12, 31, 12, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Word f[7];
+        DecodeDateTime(c.dateTime, f[0], f[1], f[2], f[3], f[4], f[5], f[6]);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(f[i], c.fields[i]) << "field " << i << " of " << c.dateTime;
+    }
+    Word f[7];
+    for (TDateTime outside : {-0.5, EncodeDate(9999, 12, 31) + 1.0})
+        EXPECT_THROW(DecodeDateTime(outside, f[0], f[1], f[2], f[3], f[4], f[5], f[6]), EConvertError) << outside;
+}
+
 TEST(DosDateTime, ConvertsInTwoSecondStepsWithinItsYears) {
     struct Case {
         TDateTime dateTime;
