@@ -20,5 +20,24 @@ if(PDX_PAYLOAD_DIR)
     endif()
 endif()
 
+# The key of the log-text scrambling: 32 bytes as 64 hexadecimal digits, first byte first.
+# Whoever reads the logs back needs the same value.
+set(PDX_SCRAMBLE_TABLE "B8D0B85F428FCA45EECC50B3F51F6E343A75AB8A3F5DE64473AFBD00A29ED2AE" CACHE STRING
+    "The 32-byte scramble table of the log texts, as 64 hexadecimal digits")
+string(LENGTH "${PDX_SCRAMBLE_TABLE}" length)
+if(NOT length EQUAL 64 OR NOT PDX_SCRAMBLE_TABLE MATCHES "^[0-9A-Fa-f]+$")
+    message(FATAL_ERROR "PDX_SCRAMBLE_TABLE: 64 hexadecimal digits are needed, not '${PDX_SCRAMBLE_TABLE}'")
+endif()
+string(REGEX REPLACE "(..)" "0x\\1, " PDX_SCRAMBLE_TABLE_BYTES "${PDX_SCRAMBLE_TABLE}")
+
+# The value of "DBNumber" under HKEY_LOCAL_MACHINE "SOFTWARE\Halvex\DatabaseType" that switches
+# plain logging on.
+set(PDX_PLAIN_LOG_NUMBER 8731 CACHE STRING
+    "The registry number that lets log texts go out plain (a 32-bit signed integer)")
+if(NOT PDX_PLAIN_LOG_NUMBER MATCHES "^-?[0-9]+$"
+   OR PDX_PLAIN_LOG_NUMBER LESS -2147483648 OR PDX_PLAIN_LOG_NUMBER GREATER 2147483647)
+    message(FATAL_ERROR "PDX_PLAIN_LOG_NUMBER: a 32-bit signed integer is needed, not '${PDX_PLAIN_LOG_NUMBER}'")
+endif()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.h.in ${CMAKE_BINARY_DIR}/generated/Settings.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
