@@ -5,6 +5,8 @@
 #include "installer/cmp_TVersion.h"
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
+#include "setup/HXStrUtils.h"
+#include "setup/LogTextProtection.h"
 #include "setup/main.h"
 
 #include <windows.h>
@@ -21,6 +23,8 @@ const TUnitEntry Units[] = {
     {"cmp_TPathSpecifier", cmp_TPathSpecifier::Initialize, cmp_TPathSpecifier::Finalize},
     // The COM units would start here; COM itself is started by Application->Initialize.
     {"cmp_TInstallContainer", cmp_TInstallContainer::Initialize, cmp_TInstallContainer::Finalize},
+    {"HXStrUtils", HXStrUtils::Initialize, nullptr},
+    {"LogTextProtection", LogTextProtection::Initialize, LogTextProtection::Finalize},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 // An RGB value, or a system colour: the high byte 0xFF and the system colour index.
 using TColor = Integer;
 
+constexpr TColor clWindow = TColor(0xFF000005);
 constexpr TColor clWindowText = TColor(0xFF000008);
 constexpr TColor clBtnFace = TColor(0xFF00000F);
 
