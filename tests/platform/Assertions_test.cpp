@@ -1,5 +1,7 @@
 #include "platform/rtl/Assertions.h"
 
+#include "tests/support/MessageOf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,14 +9,9 @@
 TEST(Assert, WithoutHookRaisesWithMessageAndPlace) {
     ASSERT_FALSE(SetAssertErrorProc(nullptr));
     EXPECT_NO_THROW(Assert(true, "never"));
-    const int line = __LINE__ + 2;
-    try {
-        Assert(false, "Count is off");
-        FAIL() << "no exception";
-    } catch (const EAssertionFailed& e) {
-        EXPECT_EQ(e.Message(), AssertionFailedText("Count is off", __FILE__, line));
-        EXPECT_EQ(e.Message(), "Count is off (" + std::string(__FILE__) + ", line " + std::to_string(line) + ")");
-    }
+    const int line = __LINE__ + 1;
+    EXPECT_EQ(MessageOf<EAssertionFailed>([] { Assert(false, "Count is off"); }),
+              "Count is off (" + std::string(__FILE__) + ", line " + std::to_string(line) + ")");
     EXPECT_EQ(AssertionFailedText("", "x.cpp", 7), "Assertion failed (x.cpp, line 7)");
 }
 

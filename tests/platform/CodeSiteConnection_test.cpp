@@ -1,7 +1,11 @@
 #include "platform/logging/CodeSiteConnection.h"
 
-#include "LogFileReader.h"
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/LogFile.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -25,19 +29,21 @@ TCodeSiteMessage SampleMessage() {
 } // namespace
 
 TEST(CodeSiteConnection, FileDestinationAppendsOneLineAMessage) {
-    TScratchLogFile log("CodeSiteConnection");
-    TCodeSiteConnection connection("File[Path=" + log.Path() + "]");
+    const TScratchFolder folder("CodeSiteConnection");
+    const std::string log = folder / "setup.log";
+    TCodeSiteConnection connection("File[Path=" + log + "]");
     ASSERT_TRUE(connection.Send(SampleMessage()));
     ASSERT_TRUE(connection.Send(SampleMessage()));
     const std::string line = "2026-12-19 08:05:03.042\tPdxSetup.exe\t12\t3\tRoad\tTForm1\tStarted\t"
                              "line 1\\r\\nline 2\\twith a tab and C:\\\\path\r\n";
-    EXPECT_EQ(log.Content(), line + line);
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Lines()[1][lfDetails], SampleMessage().Details);
+    EXPECT_EQ(FileContent(log), line + line);
+    ASSERT_EQ(LogLines(log).size(), 2u);
+    EXPECT_EQ(LogLines(log)[1][lfDetails], SampleMessage().Details);
 }
 
 TEST(CodeSiteConnection, DestinationTexts) {
-    TScratchLogFile a("CodeSiteConnection_a"), b("CodeSiteConnection_b,c");
+    const TScratchFolder folder("CodeSiteConnection");
+    const std::string a = folder / "a.log", b = folder / "b,c.log";
     struct Case {
         std::string Text;
         bool ToA, ToB;
@@ -45,25 +51,26 @@ TEST(CodeSiteConnection, DestinationTexts) {
     const Case cases[] = {
         {"", false, false},
         {"Viewer", false, false},
-        {"File[Path=" + a.Path() + "]", true, false},
-        {"  file[path=" + a.Path() + "]  ,  VIEWER ", true, false},
-        {"Viewer,File[Path=" + a.Path() + "],File[Path=" + b.Path() + "]", true, true},
-        {",File[Path=" + b.Path() + "],", false, true},
+        {"File[Path=" + a + "]", true, false},
+        {"  file[path=" + a + "]  ,  VIEWER ", true, false},
+        {"Viewer,File[Path=" + a + "],File[Path=" + b + "]", true, true},
+        {",File[Path=" + b + "],", false, true},
     };
     for (const Case& c : cases) {
-        DeleteFileA(a.Path().c_str());
-        DeleteFileA(b.Path().c_str());
+        DeleteFileA(a.c_str());
+        DeleteFileA(b.c_str());
         TCodeSiteConnection connection(c.Text);
         EXPECT_EQ(connection.DestinationText(), c.Text);
         EXPECT_TRUE(connection.Send(SampleMessage())) << c.Text;
-        EXPECT_EQ(a.Lines().size(), c.ToA ? 1u : 0u) << c.Text;
-        EXPECT_EQ(b.Lines().size(), c.ToB ? 1u : 0u) << c.Text;
+        EXPECT_EQ(LogLines(a).size(), c.ToA ? 1u : 0u) << c.Text;
+        EXPECT_EQ(LogLines(b).size(), c.ToB ? 1u : 0u) << c.Text;
     }
 }
 
 TEST(CodeSiteConnection, UnknownDestinationIsRefusedAndTheOldOnesStay) {
-    TScratchLogFile log("CodeSiteConnection");
-    const std::string good = "File[Path=" + log.Path() + "]";
+    const TScratchFolder folder("CodeSiteConnection");
+    const std::string log = folder / "setup.log";
+    const std::string good = "File[Path=" + log + "]";
     struct Case {
         std::string Text, Item;
     };
@@ -78,22 +85,19 @@ TEST(CodeSiteConnection, UnknownDestinationIsRefusedAndTheOldOnesStay) {
     };
     TCodeSiteConnection connection(good);
     for (const Case& c : cases) {
-        try {
-            connection.SetDestinationText(c.Text);
-            ADD_FAILURE() << "taken: " << c.Text;
-        } catch (const ECodeSiteException& e) {
-            EXPECT_EQ(e.Message(), "Invalid log destination \"" + c.Item + "\"");
-        }
+        EXPECT_EQ(MessageOf<ECodeSiteException>([&] { connection.SetDestinationText(c.Text); }),
+                  "Invalid log destination \"" + c.Item + "\"");
         EXPECT_EQ(connection.DestinationText(), good);
     }
     EXPECT_TRUE(connection.Send(SampleMessage()));
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(LogLines(log).size(), 1u);
 }
 
 TEST(CodeSiteConnection, FileThatCannotBeWrittenAnswersFalse) {
-    TScratchLogFile log("CodeSiteConnection");
-    TCodeSiteConnection connection("Viewer,File[Path=" + log.Path() + ".missing\\x.log],File[Path=" + log.Path() + "]");
+    const TScratchFolder folder("CodeSiteConnection");
+    const std::string log = folder / "setup.log";
+    TCodeSiteConnection connection("Viewer,File[Path=" + (folder / "missing\\x.log") + "],File[Path=" + log + "]");
     EXPECT_FALSE(connection.Send(SampleMessage()));
     // The destinations after the failed one still get the message.
-    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(LogLines(log).size(), 1u);
 }

@@ -1,10 +1,12 @@
 #include "setup/LogTextProtection.h"
 
-#include "LogFileReader.h"
 #include "LogTextDecoder.h"
 #include "platform/logging/CodeSiteLogging.h"
 #include "platform/rtl/Assertions.h"
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/LogFile.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <Settings.h>
 
@@ -89,18 +91,20 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(LogTextPlain);
-        FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + FLog.Path() + "]"));
+        FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + FLog + "]"));
     }
     void TearDown() override { LogTextPlain = false; }
 
+    std::vector<std::vector<std::string>> Lines() const { return LogLines(FLog); }
     // The only line of the log.
     std::vector<std::string> OnlyLine() const {
-        const auto lines = FLog.Lines();
+        const auto lines = Lines();
         EXPECT_EQ(lines.size(), 1u);
         return lines.empty() ? std::vector<std::string>(8) : lines[0];
     }
 
-    TScratchLogFile FLog{"LogTextProtection"};
+    const TScratchFolder FFolder{"LogTextProtection"};
+    const std::string FLog = FFolder / "setup.log";
     TCodeSiteLogger FLogger{nullptr};
 };
 
@@ -168,7 +172,7 @@ TEST_F(LogTextProtectionTest, DestinationTextsAloneGoOutPlain) {
         {"Viewer,File[Path", false},
     };
     for (const Case& c : cases) {
-        DeleteFileA(FLog.Path().c_str());
+        DeleteFileA(FLog.c_str());
         ASSERT_TRUE(FLogger.DeliverMessage(1, c.Msg, "some details", "TForm1")) << c.Msg;
         const std::vector<std::string> line = OnlyLine();
         if (c.Plain)
@@ -225,7 +229,7 @@ TEST_F(LogTextProtectionTest, SendEventSeesTheCallersTextsAndStopsDelivery) {
     EXPECT_EQ(seen.Msg, "Hello");
     EXPECT_EQ(seen.Details, "some details");
     EXPECT_EQ(seen.TypeName, "TForm1");
-    EXPECT_TRUE(FLog.Lines().empty());
+    EXPECT_TRUE(Lines().empty());
     // Stopping the delivery does not switch the logger off.
     EXPECT_TRUE(FLogger.Enabled());
 
@@ -239,22 +243,22 @@ TEST_F(LogTextProtectionTest, FacilityMessageTypesSkipTheSendEvent) {
     FLogger.SetOnSendMsg([&](TObject*, const TCodeSiteMsgData&, bool&) { called = true; });
     for (Integer msgType : {89, 90, 95, 99, 100}) {
         called = false;
-        DeleteFileA(FLog.Path().c_str());
+        DeleteFileA(FLog.c_str());
         const bool facilityOwn = msgType >= 90 && msgType <= 99;
         EXPECT_EQ(FLogger.DeliverMessage(msgType, "Hello", "", ""), facilityOwn) << msgType;
         EXPECT_EQ(called, !facilityOwn) << msgType;
-        EXPECT_EQ(FLog.Lines().size(), facilityOwn ? 1u : 0u) << msgType;
+        EXPECT_EQ(Lines().size(), facilityOwn ? 1u : 0u) << msgType;
     }
 }
 
 TEST_F(LogTextProtectionTest, ConnectionThatRefusesSwitchesTheLoggerOff) {
-    FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + FLog.Path() + ".missing\\x.log]"));
+    FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + (FFolder / "missing\\x.log") + "]"));
     EXPECT_FALSE(FLogger.Send(1, "Hello"));
     EXPECT_FALSE(FLogger.Enabled());
     // Switched off, it sends nothing even through a connection that would take it.
-    FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + FLog.Path() + "]"));
+    FLogger.SetConnection(std::make_unique<TCodeSiteConnection>("File[Path=" + FLog + "]"));
     EXPECT_FALSE(FLogger.Send(1, "Hello"));
-    EXPECT_TRUE(FLog.Lines().empty());
+    EXPECT_TRUE(Lines().empty());
     FLogger.SetEnabled(true);
     EXPECT_TRUE(FLogger.Send(1, "Hello"));
     EXPECT_EQ(Decoded(OnlyLine()[lfMsg]), "Hello");
@@ -286,7 +290,7 @@ TEST_F(LogTextProtectionTest, MessageCarriesTimeSenderAndCategoryColours) {
 }
 
 TEST_F(LogTextProtectionTest, GlobalLoggerSendsThroughTheManagersConnection) {
-    CodeSiteManager->Connection().SetDestinationText("File[Path=" + FLog.Path() + "]");
+    CodeSiteManager->Connection().SetDestinationText("File[Path=" + FLog + "]");
     EXPECT_TRUE(CodeSite->Send(1, "Hello", "some details"));
     CodeSiteManager->Connection().SetDestinationText("Viewer");
     const std::vector<std::string> line = OnlyLine();
@@ -295,15 +299,11 @@ TEST_F(LogTextProtectionTest, GlobalLoggerSendsThroughTheManagersConnection) {
 }
 
 TEST_F(LogTextProtectionTest, FailedAssertionRaisesAndSendsNothing) {
-    CodeSiteManager->Connection().SetDestinationText("File[Path=" + FLog.Path() + "]");
-    const int line = __LINE__ + 2;
-    try {
-        Assert(false, "Count is off");
-        ADD_FAILURE() << "no exception";
-    } catch (const EAssertionFailed& e) {
-        EXPECT_EQ(e.Message(), AssertionFailedText("Count is off", __FILE__, line));
-    }
+    CodeSiteManager->Connection().SetDestinationText("File[Path=" + FLog + "]");
+    const int line = __LINE__ + 1;
+    EXPECT_EQ(MessageOf<EAssertionFailed>([] { Assert(false, "Count is off"); }),
+              AssertionFailedText("Count is off", __FILE__, line));
     CodeSiteManager->Connection().SetDestinationText("Viewer");
-    EXPECT_TRUE(FLog.Content().empty());
+    EXPECT_TRUE(FileContent(FLog).empty());
     EXPECT_TRUE(CodeSite->Enabled());
 }
