@@ -38,12 +38,6 @@ public:
     using Exception::Exception;
 };
 
-// A list index outside the list: "List index out of bounds (<index>)".
-class EListError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // A value outside the range the code requires: "Range check error".
 class ERangeError : public Exception {
 public:

@@ -1,10 +1,9 @@
 // TList: an ordered list of references that does not own what it refers to.
 #pragma once
 
-#include "platform/rtl/Exception.h"
+#include "platform/rtl/ListError.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 template <class T = void>
@@ -15,7 +14,7 @@ public:
     // EListError "List index out of bounds (<index>)" outside 0 to Count - 1.
     T* Items(Integer index) const {
         if (index < 0 || index >= Count())
-            throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+            ListIndexError(index);
         return FItems[size_t(index)];
     }
 
