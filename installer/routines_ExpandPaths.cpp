@@ -5,12 +5,11 @@
 #include "installer/routines_Registry.h"
 #include "installer/routines_Strings.h"
 #include "platform/rtl/FileNames.h"
+#include "platform/rtl/EnumNames.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-
-#include <iterator>
 
 namespace {
 
@@ -240,63 +239,51 @@ std::string TpsMainArchiveFile::Expand(TComponent* Obj) const {
 
 namespace {
 
-const char* const BorlandEnvironmentNames[] = {"beDelphi3",   "beCBuilder3", "beDelphi4",
-                                               "beDelphi5",   "beDelphi6",   "beDelphi7",
-                                               "beCBuilder4", "beCBuilder5", "beCBuilder6"};
-
-// Where an environment keeps its installation folder and its package output folder; the
-// library key is the environment key's "Library" subkey under HKEY_CURRENT_USER.
-struct TBorlandEnvironmentKeys {
+// An environment by its name in form data, with where it keeps its installation folder and its
+// package output folder; the library key is the environment key's "Library" subkey under
+// HKEY_CURRENT_USER.
+struct TBorlandEnvironmentEntry {
+    const char* Name;
     TRegistryRoot RootDirRoot;
-    const char* Key; // nullptr: the environment has no row and nothing is read
+    const char* Key; // nullptr: nothing is read
     const char* Executable;
     const char* DefaultSubfolder;
     const char* LibraryValue;
 };
 
-const TBorlandEnvironmentKeys BorlandEnvironments[] = {
-    {rrCurrentUser, "\\Software\\Borland\\Delphi\\3.0", "BIN\\DELPHI32.EXE", "Projects\\Lib", "Package DCP Output"},
-    {rrLocalMachine, "\\Software\\Borland\\C++Builder\\3.0", "BIN\\BCB.EXE", "Projects\\Lib", "Package DCP Output"},
-    {rrLocalMachine, "\\Software\\Borland\\Delphi\\4.0", "BIN\\DELPHI32.EXE", "Projects\\BPL", "Package DCP Output"},
-    {rrLocalMachine, "\\Software\\Borland\\Delphi\\5.0", "BIN\\DELPHI32.EXE", "Projects\\BPL", "Package DPL Output"},
-    {rrLocalMachine, "\\Software\\Borland\\Delphi\\6.0", "BIN\\DELPHI32.EXE", "Projects\\BPL", "Package DPL Output"},
-    {rrLocalMachine, nullptr, nullptr, nullptr, nullptr},
-    {rrLocalMachine, "\\Software\\Borland\\C++Builder\\4.0", "BIN\\BCB.EXE", "Projects\\Lib", "Package DCP Output"},
-    {rrLocalMachine, "\\Software\\Borland\\C++Builder\\5.0", "BIN\\BCB.EXE", "Projects\\Lib", "Package DPL Output"},
-    {rrLocalMachine, "\\Software\\Borland\\C++Builder\\6.0", "BIN\\BCB.EXE", "Projects\\BPL", "Package DPL Output"},
+constexpr TBorlandEnvironmentEntry BorlandEnvironmentList[] = {
+    {"beDelphi3", rrCurrentUser, "\\Software\\Borland\\Delphi\\3.0", "BIN\\DELPHI32.EXE", "Projects\\Lib",
+     "Package DCP Output"},
+    {"beCBuilder3", rrLocalMachine, "\\Software\\Borland\\C++Builder\\3.0", "BIN\\BCB.EXE", "Projects\\Lib",
+     "Package DCP Output"},
+    {"beDelphi4", rrLocalMachine, "\\Software\\Borland\\Delphi\\4.0", "BIN\\DELPHI32.EXE", "Projects\\BPL",
+     "Package DCP Output"},
+    {"beDelphi5", rrLocalMachine, "\\Software\\Borland\\Delphi\\5.0", "BIN\\DELPHI32.EXE", "Projects\\BPL",
+     "Package DPL Output"},
+    {"beDelphi6", rrLocalMachine, "\\Software\\Borland\\Delphi\\6.0", "BIN\\DELPHI32.EXE", "Projects\\BPL",
+     "Package DPL Output"},
+    {"beDelphi7", rrLocalMachine, nullptr, nullptr, nullptr, nullptr},
+    {"beCBuilder4", rrLocalMachine, "\\Software\\Borland\\C++Builder\\4.0", "BIN\\BCB.EXE", "Projects\\Lib",
+     "Package DCP Output"},
+    {"beCBuilder5", rrLocalMachine, "\\Software\\Borland\\C++Builder\\5.0", "BIN\\BCB.EXE", "Projects\\Lib",
+     "Package DPL Output"},
+    {"beCBuilder6", rrLocalMachine, "\\Software\\Borland\\C++Builder\\6.0", "BIN\\BCB.EXE", "Projects\\BPL",
+     "Package DPL Output"},
 };
 
-static_assert(std::size(BorlandEnvironmentNames) == beCBuilder6 + 1 &&
-              std::size(BorlandEnvironments) == beCBuilder6 + 1);
-
-TBorlandEnvironment BorlandEnvironmentByName(const TPropertyValue& value) {
-    for (size_t i = 0; i < std::size(BorlandEnvironmentNames); ++i)
-        if (value.AsIdent() == BorlandEnvironmentNames[i])
-            return TBorlandEnvironment(i);
-    throw EReadError("Invalid property value");
-}
-
-const char* BorlandEnvironmentName(TBorlandEnvironment environment) {
-    if (environment >= std::size(BorlandEnvironmentNames))
-        throw ERangeError();
-    return BorlandEnvironmentNames[environment];
-}
+constexpr TEnumNames<TBorlandEnvironment, TBorlandEnvironmentEntry> BorlandEnvironments(BorlandEnvironmentList);
 
 } // namespace
 
 void TpsBorlandLib::DefineProperties(TFiler& filer) {
     TStandardPathSpecifier::DefineProperties(filer);
-    filer.DefineProperty(
-        "BorlandIDE", [this](const TPropertyValue& v) { FIDEChoice = BorlandEnvironmentByName(v); },
-        [this] { return TPropertyValue::Ident(BorlandEnvironmentName(FIDEChoice)); },
-        true);
+    filer.DefineEnumeration("BorlandIDE", BorlandEnvironments, FIDEChoice, true);
 }
 
 std::string TpsBorlandLib::Expand(TComponent*) const {
-    // A value without a row reads nothing.
-    if (FIDEChoice >= std::size(BorlandEnvironments) || !BorlandEnvironments[FIDEChoice].Key)
+    const TBorlandEnvironmentEntry& environment = BorlandEnvironments.EntryOf(FIDEChoice);
+    if (!environment.Key)
         return {};
-    const TBorlandEnvironmentKeys& environment = BorlandEnvironments[FIDEChoice];
     const std::string rootDir = ReadRegistryString(environment.RootDirRoot, environment.Key, "RootDir", "");
     std::string defaultDir;
     if (!IsBlank(rootDir) && FileExists(IncludeBackslash(rootDir) + environment.Executable))
