@@ -1,10 +1,10 @@
 #include "setup/kvStorage.h"
 
 #include "platform/rtl/FileRoutines.h"
-#include "platform/rtl/FileStream.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/WholeFile.h"
 
 namespace {
 
@@ -132,15 +132,8 @@ void TkvStoredItem::LoadFromStream(TStream* source) {
 }
 
 void TkvStoredItem::SaveToFile(const std::string& fileName) {
-    auto file = std::make_unique<TFileStream>(fileName, fmCreate);
-    try {
-        SaveToStream(file.get());
-    } catch (...) {
-        // A truncated file under the item's name would pass for the real one.
-        file.reset();
-        RemoveFile(fileName);
-        throw;
-    }
+    // A part-written file under the item's name would pass for the real one.
+    WriteWholeFile(fileName, [this](TStream& file) { SaveToStream(&file); });
 }
 
 void TkvStoredItem::WriteData(TStream& stream) {
@@ -276,7 +269,7 @@ bool TkvStorage::ExtractToFolder(const std::string& folder) {
         bool written = true;
         try {
             item->SaveToFile(path + fileName);
-        } catch (const std::exception&) {
+        } catch (...) {
             written = false;
         }
         if (!written) {

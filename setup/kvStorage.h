@@ -69,8 +69,8 @@ public:
     void SaveToStream(TStream* target);
     // Takes the whole source as the new content, compressed at the item's level.
     void LoadFromStream(TStream* source);
-    // Creates (replaces) the file and writes the item into it. A file that could not be
-    // written completely is removed before the error passes on.
+    // Creates (replaces) the file and writes the item into it, whole or not at all: a failed
+    // write leaves no file of its own and an older file of that name as it was.
     void SaveToFile(const std::string& fileName);
 
     // The stored-item payload: the data length, then the kept bytes unchanged.

@@ -8,7 +8,34 @@
 #include "setup/kvStorage.h"
 #include "setup/setuptls.h"
 
+#include <set>
+#include <string>
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+// Writes every stored item into the folder and answers the file names of those that the store
+// reports it could not write. A handler assigned to the store still hears of them.
+std::set<std::string> ExtractItems(TkvStorage& store, const std::string& folder) {
+    std::set<std::string> failed;
+    const TkvExtractError assigned = store.OnExtractError;
+    store.OnExtractError = [&](TObject* sender, std::string path, std::string fileName) {
+        failed.insert(fileName);
+        if (assigned)
+            assigned(sender, path, fileName);
+    };
+    try {
+        store.ExtractToFolder(folder);
+    } catch (...) {
+        store.OnExtractError = assigned;
+        throw;
+    }
+    store.OnExtractError = assigned;
+    return failed;
+}
+
+} // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {}
 
@@ -27,11 +54,18 @@ void TForm1::Timer1Timer(TObject*) {
         try {
             bool running = false;
             const std::string folder = GetTempFolder();
-            kvStorage1->ExtractToFolder(folder);
+            const std::set<std::string> failed = ExtractItems(*kvStorage1, folder);
+            // By the collection's index check: form data with fewer items raises the list error.
+            TkvStoredItems& items = kvStorage1->StoredItems();
+            const std::string tool = items.GetStoredItem(1)->FileName();
             // Quoted, so that blanks in the folder cannot split the path.
-            ExecuteAndWaitE(running, "\"" + folder + kvStorage1->StoredItemAt(1)->FileName() + "\"", 1, -1);
+            const std::string commandLine = "\"" + folder + tool + "\"";
+            // Whatever else stands under the tool's name is not this setup's tool.
+            if (failed.count(tool))
+                throw EhxInOutError::CreateOp<EExecute>(0, "Unable to execute command", commandLine, "");
+            ExecuteAndWaitE(running, commandLine, 1, -1);
             for (Integer i = 0; i < 3; ++i)
-                RemoveFile(folder + kvStorage1->StoredItemAt(i)->FileName());
+                RemoveFile(folder + items.GetStoredItem(i)->FileName());
         } catch (const Exception& e) {
             MessageDlg("Pondix update tool could not be installed.\r" + e.Message(), TMsgDlgType::mtError,
                        {TMsgDlgBtn::mbOK}, 0);

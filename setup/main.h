@@ -21,7 +21,8 @@ public:
 
     // Puts the form at the top left corner with no size.
     void FormCreate(TObject* Sender);
-    // The whole job, once; any failure ends in one error box. Closes the form in any case.
+    // The whole job, once; any failure ends in one error box. A tool that the store could not
+    // write is not started. Closes the form in any case.
     void Timer1Timer(TObject* Sender);
 
     TComponent* CreateStreamedComponent(const std::string& className) override;

@@ -57,4 +57,21 @@ inline void PressOk(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));
 }
 
+struct TBox {
+    std::string Caption;
+    std::string Text;
+};
+
+// Answers the first message box this process shows; to be run on another thread, since the
+// box's own thread is inside its modal loop. Gives up after 30 s.
+inline TBox AnswerOwnBox() {
+    HWND box = nullptr;
+    for (DWORD start = GetTickCount(); !(box = ShownBoxOf(GetCurrentProcessId())); Sleep(20))
+        if (GetTickCount() - start > 30000)
+            return {"<no box within 30 s>", ""};
+    const TBox answer{TextOf(box), BoxText(box)};
+    PressOk(box);
+    return answer;
+}
+
 } // namespace MessageBoxReader

@@ -282,6 +282,23 @@ TEST_F(Road, ToolThatCannotBeWrittenEndsInTheErrorBoxAndKeepsTheOtherFiles) {
     EXPECT_FALSE(Exists(Report)) << "the tool ran";
 }
 
+TEST_F(Road, OlderToolHeldOpenIsNotStartedAndEndsInTheErrorBox) {
+    // An older tool that another program holds open: this run cannot replace it, and what
+    // stands under the tool's name is then not this setup's to start.
+    const std::string tool = Temp + "PdxUpdater.exe";
+    ASSERT_TRUE(CopyFileA((ProgramFolder() + "payload\\PdxUpdater.exe").c_str(), tool.c_str(), FALSE));
+    const HANDLE held = CreateFileA(tool.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TSetupRun run(SetupExe(), Environment());
+    const TErrorBox box = AnswerErrorBox(run);
+    EXPECT_EQ(box.Text, std::string(BoxFirstLine) + "Unable to execute command");
+    EXPECT_EQ(run.WaitForEnd(), 0u);
+    CloseHandle(held);
+    EXPECT_FALSE(Exists(Report)) << "the older tool ran";
+    EXPECT_EQ(ReadFile(Temp + "files.1"), Payload("files.1"));
+    EXPECT_EQ(ReadFile(Temp + "PdxUpdater.QRT"), Payload("PdxUpdater.QRT"));
+}
+
 TEST_F(Road, TemporaryPathTooLongForItsBufferEndsInTheErrorBoxWritingNothing) {
     const std::string tooLong = Temp + std::string(270, 'x');
     TSetupRun run(SetupExe(), Environment(tooLong));

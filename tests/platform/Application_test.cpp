@@ -15,23 +15,8 @@
 
 namespace {
 
-struct TBox {
-    std::string Caption;
-    std::string Text;
-};
-
-// Answers the first message box this process shows, from another thread, since the box's
-// own thread is inside its modal loop; gives up after 30 s.
-TBox AnswerBox() {
-    HWND box = nullptr;
-    for (DWORD start = GetTickCount(); !(box = MessageBoxReader::ShownBoxOf(GetCurrentProcessId()));
-         Sleep(20))
-        if (GetTickCount() - start > 30000)
-            return {"<no box within 30 s>", ""};
-    const TBox answer{MessageBoxReader::TextOf(box), MessageBoxReader::BoxText(box)};
-    MessageBoxReader::PressOk(box);
-    return answer;
-}
+using MessageBoxReader::AnswerOwnBox;
+using MessageBoxReader::TBox;
 
 TEST(Application, ExceptionFromATimerHandlerIsShownAndStaysOnThisSideOfTheCallback) {
     Application->Initialize();
@@ -46,7 +31,7 @@ TEST(Application, ExceptionFromATimerHandlerIsShownAndStaysOnThisSideOfTheCallba
     });
 
     TBox box;
-    std::thread inspector([&] { box = AnswerBox(); });
+    std::thread inspector([&] { box = AnswerOwnBox(); });
     for (DWORD start = GetTickCount(); ticks == 0 && GetTickCount() - start < 30000;)
         Application->HandleMessage();
     inspector.join();
@@ -61,7 +46,7 @@ TEST(Application, CallbackBoundaryAnswersTheBodysResultOrShowsWhatItRaised) {
     EXPECT_EQ(CallbackBoundary([] { return 5; }, -1), 5);
 
     TBox box;
-    std::thread inspector([&] { box = AnswerBox(); });
+    std::thread inspector([&] { box = AnswerOwnBox(); });
     // Not of our hierarchy: it is shown all the same, and the fallback is answered.
     const int answer = CallbackBoundary([]() -> int { throw std::runtime_error("foreign"); }, -1);
     inspector.join();

@@ -3,9 +3,11 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
 #include "tests/support/Content.h"
+#include "tests/support/FaultyStream.h"
 #include "tests/support/FormDataSweep.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScratchFolder.h"
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 
@@ -311,6 +314,17 @@ TEST(StoreFormData, DamagedFormsEndInACleanResultOrAnErrorOfTheRunTime) {
             }
         },
         lengths);
+
+    // Form data from a medium that fails at any of its reads.
+    TFaultyStream clean(form, TFaultyStream::TCall::Read, 0);
+    TTestForm cleanRead;
+    TFormReader(clean).ReadRootComponent(cleanRead);
+    for (Integer n = 1; n <= clean.Reads(); ++n) {
+        TFaultyStream failing(form, TFaultyStream::TCall::Read, n);
+        TTestForm read;
+        const std::string message = MessageOf<EReadError>([&] { TFormReader(failing).ReadRootComponent(read); });
+        EXPECT_EQ(message.substr(message.size() - 17), "Stream read error") << "read " << n << ": " << message;
+    }
 }
 
 TEST(StoreFormData, NonDefaultCompressionIsStoredAndTheBytesStayAsRead) {
@@ -877,25 +891,97 @@ TEST_F(StoreExtraction, EmptyFolderAndHandlerErrorsPassOut) {
     EXPECT_FALSE(FileExists(FRoot + "\\b.txt"));
 }
 
-// A file that could not be written completely does not remain, even where an older one stood.
-TEST_F(StoreExtraction, FailedWriteLeavesNoFileAndGoesOn) {
+// A file that could not be written completely leaves nothing of itself; an older file of its
+// name stays as it was.
+TEST_F(StoreExtraction, FailedWriteKeepsTheOlderFileAndLeavesNoPartOfTheNewOne) {
     const std::string content = Program(400000, 4);
-    TkvStorage& store = FillStore(FForm, {{"damaged.bin", ""}, {"short.bin", ""}, {"good.bin", content}});
+    TkvStorage& store = FillStore(
+        FForm, {{"damaged.bin", ""}, {"short.bin", ""}, {"long.bin", ""}, {"new.bin", ""}, {"good.bin", content}});
     std::string damaged = Deflate(Le32(Integer(content.size())) + content);
     for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i)
         damaged[i] = char(~damaged[i]);
     SetZlibData(*store.StoredItemAt(0), damaged);
     SetZlibData(*store.StoredItemAt(1), Deflate(Le32(1000000) + content.substr(0, 200000)));
-    WriteFile(FRoot + "\\damaged.bin", "older");
-    WriteFile(FRoot + "\\short.bin", "older");
+    // Sound up to its declared size, with more content after it.
+    SetZlibData(*store.StoredItemAt(2), Deflate(Le32(200000) + content.substr(0, 200001)));
+    SetZlibData(*store.StoredItemAt(3), damaged);
+    for (const char* name : {"damaged.bin", "short.bin", "long.bin"})
+        WriteFile(FRoot + "\\" + name, "older");
 
     std::vector<std::string> errors;
     store.OnExtractError = [&](TObject*, std::string, std::string fileName) { errors.push_back(fileName); };
     EXPECT_FALSE(store.ExtractToFolder(FRoot));
-    EXPECT_EQ(errors, (std::vector<std::string>{"damaged.bin", "short.bin"}));
-    EXPECT_FALSE(FileExists(FRoot + "\\damaged.bin"));
-    EXPECT_FALSE(FileExists(FRoot + "\\short.bin"));
+    EXPECT_EQ(errors, (std::vector<std::string>{"damaged.bin", "short.bin", "long.bin", "new.bin"}));
+    for (const char* name : {"damaged.bin", "short.bin", "long.bin"})
+        EXPECT_EQ(ReadFile(FRoot + "\\" + name), "older") << name;
     EXPECT_EQ(ReadFile(FRoot + "\\good.bin"), content);
+    EXPECT_EQ(Entries(FRoot), (std::vector<std::string>{"damaged.bin", "good.bin", "long.bin", "short.bin"}));
+}
+
+// Passes writes on to a file until the N-th, which takes nothing, as on a full disk.
+class TFailingFile : public TStream {
+public:
+    TFailingFile(TStream& file, Integer failAt) : FFile(file), FFailAt(failAt) {}
+    Integer Read(void*, Integer) override { return 0; }
+    Integer Write(const void* buffer, Integer count) override {
+        return ++FWrites >= FFailAt ? 0 : FFile.Write(buffer, count);
+    }
+    Int64 Seek(Int64 offset, TSeekOrigin origin) override { return FFile.Seek(offset, origin); }
+    void SetSize(Int64 size) override { FFile.SetSize(size); }
+
+private:
+    TStream& FFile;
+    Integer FFailAt;
+    Integer FWrites = 0;
+};
+
+// Whatever writing an item throws, of any kind, is reported and dropped; the next item follows.
+TEST_F(StoreExtraction, AnyExceptionFromWritingAnItemIsReportedAndDropped) {
+    TkvStorage& store = FillStore(FForm, {{"a.txt", "alpha"}, {"b.txt", "beta"}, {"c.txt", "gamma"}});
+    store.StoredItemAt(0)->OnBeforeSave = [](TObject*, TStream&) { throw 42; };
+    store.StoredItemAt(1)->OnBeforeSave = [](TObject*, TStream&) { throw std::runtime_error("standard"); };
+    std::vector<std::string> errors;
+    store.OnExtractError = [&](TObject*, std::string, std::string fileName) { errors.push_back(fileName); };
+    EXPECT_FALSE(store.ExtractToFolder(FRoot));
+    EXPECT_EQ(errors, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Entries(FRoot), std::vector<std::string>{"c.txt"});
+}
+
+// The item's write into a file, as SaveToFile does it, failing at each write in turn.
+TEST_F(StoreExtraction, WriteFailingAtAnyPointEndsInTheWriteErrorAndKeepsTheOlderFile) {
+    TkvStorage& store = FillStore(FForm, {{"item.bin", Program(1'000'000, 5)}});
+    TkvStoredItem& item = *store.StoredItemAt(0);
+    TFaultyStream clean("", TFaultyStream::TCall::Write, 0);
+    item.SaveToStream(&clean);
+    ASSERT_GT(clean.Writes(), 3);
+    const std::string target = FRoot + "\\item.bin";
+    for (Integer n = 1; n <= clean.Writes(); ++n) {
+        WriteFile(target, "older");
+        EXPECT_EQ(MessageOf<EWriteError>([&] {
+                      WriteWholeFile(target, [&](TStream& file) {
+                          TFailingFile failing(file, n);
+                          item.SaveToStream(&failing);
+                      });
+                  }),
+                  "Stream write error")
+            << "write " << n;
+        EXPECT_EQ(ReadFile(target), "older") << "write " << n;
+        EXPECT_EQ(Entries(FRoot), std::vector<std::string>{"item.bin"}) << "write " << n;
+    }
+}
+
+// An older tool that is still running holds its file open: the new one cannot take its place.
+TEST_F(StoreExtraction, TargetHeldOpenIsNotReplacedAndNamedInTheError) {
+    TkvStorage& store = FillStore(FForm, {{"PdxUpdater.exe", "new tool"}});
+    const std::string target = FRoot + "\\PdxUpdater.exe";
+    WriteFile(target, "older tool");
+    const HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string message = MessageOf<EFCreateError>([&] { store.StoredItemAt(0)->SaveToFile(target); });
+    CloseHandle(held);
+    EXPECT_EQ(message.find("Cannot create file \"" + target + "\". "), 0u) << message;
+    EXPECT_EQ(ReadFile(target), "older tool");
+    EXPECT_EQ(Entries(FRoot), std::vector<std::string>{"PdxUpdater.exe"});
 }
 
 TEST_F(StoreExtraction, FullDiskLeavesNoFile) {

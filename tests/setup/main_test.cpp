@@ -2,12 +2,17 @@
 
 #include "platform/vcl/Timer.h"
 #include "setup/kvStorage.h"
+#include "tests/support/ScratchFolder.h"
+
+#include "MessageBoxReader.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -28,6 +33,39 @@ TEST(Form1Job, ClosesTheFormAlsoWhenAnErrorOfNoKnownClassPassesOut) {
     EXPECT_THROW(form.Timer1Timer(form.Timer1), std::runtime_error);
     EXPECT_FALSE(form.Timer1->Enabled());
     EXPECT_FALSE(IsWindowVisible(HWND(form.Handle()))) << "the form was not closed";
+}
+
+// Form data with fewer than the three items the road uses: the road raises the list index
+// error, the box shows it, the form closes; what was written stays.
+TEST(Form1Job, MissingItemEndsInTheBoxWithTheListIndexError) {
+    const TScratchFolder temp("road");
+    char saved[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", saved, MAX_PATH);
+    SetEnvironmentVariableA("TMP", (temp.Path() + "\\").c_str());
+    for (int count : {0, 1}) {
+        TForm1 form(nullptr);
+        form.CreateStreamedComponent("TkvStorage");
+        form.CreateStreamedComponent("TTimer");
+        form.kvStorage1->BeginLoading();
+        for (int i = 0; i < count; ++i) {
+            auto* item = static_cast<TkvStoredItem*>(form.kvStorage1->StoredItems().Add());
+            item->SetStoredFileName("files.1");
+            TMemoryStream content;
+            content.WriteBuffer("archive", 7);
+            item->LoadFromStream(&content);
+        }
+        form.kvStorage1->Loaded();
+        form.Show();
+
+        MessageBoxReader::TBox box;
+        std::thread inspector([&] { box = MessageBoxReader::AnswerOwnBox(); });
+        form.Timer1Timer(form.Timer1);
+        inspector.join();
+        EXPECT_EQ(box.Text, "Pondix update tool could not be installed.\rList index out of bounds (1)") << count;
+        EXPECT_FALSE(IsWindowVisible(HWND(form.Handle()))) << "the form was not closed";
+        EXPECT_EQ(Entries(temp.Path()), count ? std::vector<std::string>{"files.1"} : std::vector<std::string>{});
+    }
+    SetEnvironmentVariableA("TMP", saved);
 }
 
 } // namespace
