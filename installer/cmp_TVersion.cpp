@@ -2,6 +2,8 @@
 
 #include "installer/routines_Strings.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FileTime.h"
+#include "platform/rtl/ProgramPath.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/Filer.h"
@@ -102,16 +104,6 @@ std::string FourHexDigits(Word value) {
     char text[5];
     std::snprintf(text, sizeof text, "%04X", unsigned(value));
     return text;
-}
-
-std::string ProgramPath() {
-    std::vector<char> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length < buffer.size())
-            return std::string(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 // A version block's length is a 16-bit field; even with the room the version API adds for

@@ -6,9 +6,11 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/FileTime.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Handles.h"
+#include "platform/rtl/OnExit.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Application.h"
 
@@ -30,19 +32,6 @@ const char* const HeaderCountError = "Could not read the file header count for t
 const char* const HeadersError =
     "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
 
-// Runs its action when the scope is left, whichever way.
-template <class TAction>
-class TOnExit {
-public:
-    explicit TOnExit(TAction action) : FAction(action) {}
-    ~TOnExit() { FAction(); }
-    TOnExit(const TOnExit&) = delete;
-    TOnExit& operator=(const TOnExit&) = delete;
-
-private:
-    TAction FAction;
-};
-
 std::string CannotOpen(const std::string& fileName) {
     return Format("Cannot open the compressed file %s", {fileName});
 }
@@ -50,15 +39,6 @@ std::string CannotOpen(const std::string& fileName) {
 std::string SizeMismatch(const TFileHeaderRec& header) {
     return Format("The decompressed file's size does not match with the actual size of the file.  The file is %s",
                   {header.StoredPath.Text()});
-}
-
-// The local date as a DOS date-time on the handle's last-write time; false when it cannot be set
-// (a date outside 1980 to 2107 has no DOS form).
-bool SetFileDate(HANDLE handle, TDateTime date) {
-    const Integer dosTime = DateTimeToFileDate(date);
-    FILETIME local, utc;
-    return DosDateTimeToFileTime(HIWORD(dosTime), LOWORD(dosTime), &local) && LocalFileTimeToFileTime(&local, &utc) &&
-           SetFileTime(handle, nullptr, nullptr, &utc);
 }
 
 voidpf ZAlloc(voidpf, uInt items, uInt size) {
@@ -396,7 +376,8 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
         OnStatus(this, FFileStats);
     if (FOutputStream->Size() != header.UncompressedSize)
         throw EZqilCompress(SizeMismatch(header));
-    const bool dated = SetFileDate(target.Handle.Get(), header.FileDate);
+    // A date outside 1980 to 2107 has no DOS form, and so cannot be set.
+    const bool dated = FileSetDate(target.Handle.Get(), DateTimeToFileDate(header.FileDate));
     FOutputStream.reset();
     target.MoveIntoPlace();
     if (!dated)

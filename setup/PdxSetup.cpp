@@ -5,13 +5,13 @@
 #include "installer/cmp_TVersion.h"
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/CallbackBoundary.h"
 #include "setup/HXStrUtils.h"
 #include "setup/LogTextProtection.h"
 #include "setup/main.h"
 
 #include <windows.h>
 
-#include <exception>
 #include <iterator>
 
 namespace {
@@ -31,15 +31,15 @@ const TUnitEntry Units[] = {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitializeUnits(Units, int(std::size(Units)));
-    try {
-        Application->Initialize();
-        Application->SetTitle("Pondix update");
-        Application->CreateForm(Form1);
-        Application->Run();
-    } catch (...) {
-        // Nothing reached the program block on the road: a failure here is in making the form.
-        Application->HandleException(std::current_exception());
-        Halt(1);
-    }
-    Halt(0);
+    // Nothing reaches the program block from the road: a failure here is in making the form.
+    const bool ran = CallbackBoundary(
+        [] {
+            Application->Initialize();
+            Application->SetTitle("Pondix update");
+            Application->CreateForm(Form1);
+            Application->Run();
+            return true;
+        },
+        false);
+    Halt(ran ? 0 : 1);
 }

@@ -1,26 +1,18 @@
 #include "platform/rtl/DateUtils.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileTime.h"
 
 #include <windows.h>
 
 #include <cmath>
-
-namespace {
-
-constexpr LONGLONG TicksPerDay = 864000000000LL; // 100 ns file-time ticks
-// 30 December 1899 counted in file-time ticks from 1 January 1601.
-constexpr LONGLONG DateTimeEpoch = 109205LL * TicksPerDay;
-
-} // namespace
 
 TDateTime Now() {
     SYSTEMTIME local;
     GetLocalTime(&local);
     FILETIME ticks;
     SystemTimeToFileTime(&local, &ticks);
-    const LONGLONG count = LONGLONG((ULONGLONG(ticks.dwHighDateTime) << 32) | ticks.dwLowDateTime);
-    return double(count - DateTimeEpoch) / double(TicksPerDay);
+    return FileTimeToDateTime(ticks);
 }
 
 namespace {
@@ -116,13 +108,4 @@ TDateTime FileDateToDateTime(Integer fileDate) {
     const Word date = Word(Cardinal(fileDate) >> 16), time = Word(fileDate);
     const TDateTime day = EncodeDate(Word((date >> 9) + 1980), (date >> 5) & 15, date & 31);
     return Rounded(day + EncodeTime(time >> 11, (time >> 5) & 63, (time & 31) * 2, 0));
-}
-
-Integer FileGetDate(THandle handle) {
-    FILETIME utc, local;
-    WORD date, time;
-    if (!GetFileTime(handle, nullptr, nullptr, &utc) || !FileTimeToLocalFileTime(&utc, &local) ||
-        !FileTimeToDosDateTime(&local, &date, &time))
-        return -1;
-    return Integer(Cardinal(date) << 16 | time);
 }

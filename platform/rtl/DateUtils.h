@@ -1,4 +1,5 @@
-// Date and time of the local wall clock.
+// Date and time of the local wall clock, and the DOS date-time format (FileTime.h has the
+// system's file times).
 #pragma once
 
 #include "platform/rtl/Types.h"
@@ -14,9 +15,6 @@ Integer DateTimeToFileDate(TDateTime dateTime);
 
 // The TDateTime of a DOS date-time; EConvertError for a field no date or time can hold.
 TDateTime FileDateToDateTime(Integer fileDate);
-
-// The last-write time of an open file as a local DOS date-time; -1 when it cannot be read.
-Integer FileGetDate(THandle handle);
 
 // The date and time of day of a TDateTime from day 0 to the end of the year 9999, to the
 // millisecond; EConvertError "Invalid argument to date decode" for any other value.

@@ -1,6 +1,7 @@
 #include "platform/vcl/Application.h"
 
 #include "platform/rtl/Halt.h"
+#include "platform/rtl/ProgramPath.h"
 #include "platform/vcl/CallbackBoundary.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/FormReader.h"
@@ -138,9 +139,7 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 std::string TApplication::ExeName() const {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length);
+    return ProgramPath();
 }
 
 THandle TApplication::Handle() const {

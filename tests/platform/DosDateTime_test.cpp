@@ -1,6 +1,7 @@
 #include "platform/rtl/DateUtils.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/FileTime.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -91,6 +92,41 @@ TEST(DosDateTime, ReadsTheLastWriteTimeOfAnOpenFileInLocalTime) {
     ASSERT_TRUE(LocalFileTimeToFileTime(&localTime, &utc));
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &utc));
     EXPECT_EQ(FileGetDate(file), Dos(2019, 7, 14, 8, 9, 10));
+    TDateTime date = 0;
+    ASSERT_TRUE(FileGetDateTime(file, date));
+    EXPECT_EQ(date, EncodeDate(2019, 7, 14) + EncodeTime(8, 9, 11, 500));
     CloseHandle(file);
     EXPECT_EQ(FileGetDate(INVALID_HANDLE_VALUE), -1);
+    EXPECT_FALSE(FileGetDateTime(INVALID_HANDLE_VALUE, date));
+}
+
+TEST(FileTime, SetsTheLastWriteTimeFromADosDateTimeInLocalTime) {
+    const TScratchFolder scratch("FileTime");
+    const HANDLE file = CreateFileA((scratch / "file").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(FileSetDate(file, Dos(2107, 12, 31, 23, 59, 58)));
+    EXPECT_EQ(FileGetDate(file), Dos(2107, 12, 31, 23, 59, 58));
+    // 0, the DOS date-time of a date outside its years, is no date: the file keeps its time.
+    EXPECT_FALSE(FileSetDate(file, 0));
+    EXPECT_EQ(FileGetDate(file), Dos(2107, 12, 31, 23, 59, 58));
+    CloseHandle(file);
+}
+
+TEST(FileTime, ConvertsBetweenFileTimesAndDateTimesToTheMillisecond) {
+    // Day 0 of TDateTime, 30 December 1899, lies 109205 days after the file times' start.
+    const FILETIME epoch = DateTimeToFileTime(0);
+    EXPECT_EQ((ULONGLONG(epoch.dwHighDateTime) << 32 | epoch.dwLowDateTime), 109205ULL * 864000000000ULL);
+    EXPECT_EQ(FileTimeToDateTime(epoch), 0);
+
+    const TDateTime date = EncodeDate(2020, 5, 6) + EncodeTime(10, 20, 30, 999);
+    SYSTEMTIME system = {2020, 5, 0, 6, 10, 20, 30, 999};
+    FILETIME expected;
+    ASSERT_TRUE(SystemTimeToFileTime(&system, &expected));
+    const FILETIME converted = DateTimeToFileTime(date);
+    EXPECT_EQ(converted.dwLowDateTime, expected.dwLowDateTime);
+    EXPECT_EQ(converted.dwHighDateTime, expected.dwHighDateTime);
+    EXPECT_NEAR(FileTimeToDateTime(converted), date, 1e-9);
+    // Before day 0 as well.
+    EXPECT_NEAR(FileTimeToDateTime(DateTimeToFileTime(-2.25)), -2.25, 1e-9);
 }

@@ -1,14 +1,9 @@
-// The running program's own path, for tests and the programs they start.
+// The running program's own path and folder, for tests and the programs they start.
 #pragma once
 
-#include <windows.h>
+#include "platform/rtl/ProgramPath.h"
 
 #include <string>
-
-inline std::string ProgramPath() {
-    char path[MAX_PATH];
-    return std::string(path, GetModuleFileNameA(nullptr, path, MAX_PATH));
-}
 
 // The program's folder, with the closing backslash.
 inline std::string ProgramFolder() {

@@ -6,8 +6,7 @@
 #include "tools/zqilpack/ArchiveWriter.h"
 
 #include "platform/rtl/FileStream.h"
-
-#include <windows.h>
+#include "platform/rtl/FileTime.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,6 @@
 
 namespace {
 
-// Days from 1 January 1601, where file times count from, to 30 December 1899.
-constexpr double FileTimeEpochDays = 109205;
-
 std::string ReadAll(TFileStream& file) {
     std::string bytes(size_t(file.Size()), '\0');
     file.ReadBuffer(bytes.data(), Integer(bytes.size()));
@@ -26,11 +22,10 @@ std::string ReadAll(TFileStream& file) {
 }
 
 TDateTime LastWriteTime(TFileStream& file) {
-    FILETIME utc, local;
-    if (!GetFileTime(file.Handle(), nullptr, nullptr, &utc) || !FileTimeToLocalFileTime(&utc, &local))
+    TDateTime date;
+    if (!FileGetDateTime(file.Handle(), date))
         throw Exception("Cannot read the date of " + file.FileName());
-    const double ticks = double((Int64(local.dwHighDateTime) << 32) | local.dwLowDateTime);
-    return ticks / (864e9) - FileTimeEpochDays;
+    return date;
 }
 
 int Usage() {
