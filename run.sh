@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash cmake/install-deps.sh
-build=${BUILD_DIR:-build}
+# A build folder of its own, with the sample payload, so that the one test.sh uses keeps its settings.
+build=${BUILD_DIR:-build-run}
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw32.cmake -DPDX_PAYLOAD_DIR= >/dev/null
 cmake --build "$build" -j "$(nproc)" --target PdxSetup
 

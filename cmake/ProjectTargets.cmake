@@ -33,8 +33,9 @@ function(pdx_executable name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS})
 endfunction()
 
-# One test executable, run by CTest through the Wine wrapper in the build's prefix. A case that
-# pdx_small_disk_case named for it runs in a CTest entry of its own, <name>_full_disk.
+# One test executable, run by CTest through the emulator (when cross-compiling: Wine in the
+# build's prefix). A case that pdx_small_disk_case named for it runs in a CTest entry of its
+# own, <name>_full_disk.
 function(pdx_test name)
     cmake_parse_arguments(arg "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     pdx_executable(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS} gtest_main)
@@ -42,15 +43,14 @@ function(pdx_test name)
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 300)
     endif()
-    set(environment "WINE_PREFIX_DIR=${CMAKE_BINARY_DIR}/.wineprefix")
     set(case ${PDX_SMALL_DISK_CASE_${name}})
     if(case)
         add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-        pdx_small_disk_test(${name}_full_disk ${name} ${case} ${arg_TIMEOUT} ${environment})
+        pdx_small_disk_test(${name}_full_disk ${name} ${case} ${arg_TIMEOUT})
     else()
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ENVIRONMENT ${environment})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # Every <unit>_test.cpp of the folder becomes its own test, linked with the given libraries;
@@ -71,21 +71,23 @@ endfunction()
 
 # Runs the test case (a GoogleTest filter) of the folder's test executable in a CTest entry of its
 # own, <test>_full_disk, on a 64 KB filesystem that the test finds through PDX_SMALL_DISK (see
-# tests/support/SmallDisk.h). Mounting needs root: without it the case skips, and CTest shows the
-# entry as skipped. Called before pdx_tests_in_folder.
+# tests/support/SmallDisk.h). Mounting needs root on a Linux host: without it, and on other
+# hosts, the case skips and CTest shows the entry as skipped. Called before pdx_tests_in_folder.
 function(pdx_small_disk_case test case)
     set(PDX_SMALL_DISK_CASE_${test} ${case} PARENT_SCOPE)
 endfunction()
 
-function(pdx_small_disk_test entry test case timeout environment)
-    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${entry})
-    set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
+function(pdx_small_disk_test entry test case timeout)
     add_test(NAME ${entry} COMMAND ${test} --gtest_filter=${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    add_test(NAME ${entry}_mount COMMAND sh ${script} mount ${dir})
-    add_test(NAME ${entry}_umount COMMAND sh ${script} umount ${dir})
-    set_tests_properties(${entry}_mount PROPERTIES FIXTURES_SETUP ${entry})
-    set_tests_properties(${entry}_umount PROPERTIES FIXTURES_CLEANUP ${entry})
-    set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED ${entry} TIMEOUT ${timeout}
-        ENVIRONMENT "${environment};PDX_SMALL_DISK=Z:${dir}"
-        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${timeout} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    if(CMAKE_HOST_UNIX)
+        set(dir ${CMAKE_CURRENT_BINARY_DIR}/${entry})
+        set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
+        add_test(NAME ${entry}_mount COMMAND sh ${script} mount ${dir})
+        add_test(NAME ${entry}_umount COMMAND sh ${script} umount ${dir})
+        set_tests_properties(${entry}_mount PROPERTIES FIXTURES_SETUP ${entry})
+        set_tests_properties(${entry}_umount PROPERTIES FIXTURES_CLEANUP ${entry})
+        # Wine sees the host's root as drive Z:.
+        set_tests_properties(${entry} PROPERTIES FIXTURES_REQUIRED ${entry} ENVIRONMENT "PDX_SMALL_DISK=Z:${dir}")
+    endif()
 endfunction()

@@ -39,5 +39,8 @@ if(NOT PDX_PLAIN_LOG_NUMBER MATCHES "^-?[0-9]+$"
     message(FATAL_ERROR "PDX_PLAIN_LOG_NUMBER: a 32-bit signed integer is needed, not '${PDX_PLAIN_LOG_NUMBER}'")
 endif()
 
+set(PDX_GOOGLETEST_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's source tree, built with the project's compiler for the tests")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.h.in ${CMAKE_BINARY_DIR}/generated/Settings.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)
