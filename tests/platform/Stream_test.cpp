@@ -152,12 +152,14 @@ TEST(Stream, CopyFromStopsWhereEitherStreamFails) {
         TFaultyStream source(content, TFaultyStream::TCall::Read, n);
         TMemoryStream target;
         EXPECT_EQ(MessageOf<EReadError>([&] { target.CopyFrom(source, 0); }), "Stream read error") << n;
+        EXPECT_EQ(source.FailureCode(), Cardinal(ERROR_READ_FAULT)) << n;
         EXPECT_EQ(target.Size(), (n - 1) * 0xF000) << n;
 
         TMemoryStream from;
         from.WriteBuffer(content.data(), Integer(content.size()));
         TFaultyStream broken("", TFaultyStream::TCall::Write, n);
         EXPECT_EQ(MessageOf<EWriteError>([&] { broken.CopyFrom(from, 0); }), "Stream write error") << n;
+        EXPECT_EQ(broken.FailureCode(), Cardinal(ERROR_WRITE_FAULT)) << n;
         EXPECT_EQ(broken.Writes(), n);
     }
 }

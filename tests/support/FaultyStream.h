@@ -1,10 +1,13 @@
 // A memory stream that fails as a file does when its medium breaks: from its N-th Read (or
-// N-th Write) call on, each such call moves nothing and answers 0, so ReadBuffer and WriteBuffer
-// raise EReadError and EWriteError. A stream that never fails counts the calls a clean run makes,
-// so that a test can fail each of them in turn.
+// N-th Write) call on, each such call moves nothing, answers 0 and keeps ERROR_READ_FAULT (or
+// ERROR_WRITE_FAULT) for FailureCode, so ReadBuffer and WriteBuffer raise EReadError and
+// EWriteError with that code. A stream that never fails counts the calls a clean run makes, so
+// that a test can fail each of them in turn.
 #pragma once
 
 #include "platform/rtl/MemoryStream.h"
+
+#include <windows.h>
 
 #include <string>
 
@@ -19,20 +22,30 @@ public:
     }
 
     Integer Read(void* buffer, Integer count) override {
-        return Fails(TCall::Read, ++FReads) ? 0 : TMemoryStream::Read(buffer, count);
+        if (Fails(TCall::Read, ++FReads, ERROR_READ_FAULT))
+            return 0;
+        return TMemoryStream::Read(buffer, count);
     }
     Integer Write(const void* buffer, Integer count) override {
-        return Fails(TCall::Write, ++FWrites) ? 0 : TMemoryStream::Write(buffer, count);
+        if (Fails(TCall::Write, ++FWrites, ERROR_WRITE_FAULT))
+            return 0;
+        return TMemoryStream::Write(buffer, count);
     }
+    Cardinal FailureCode() const override { return FFailureCode; }
 
     Integer Reads() const { return FReads; }
     Integer Writes() const { return FWrites; }
 
 private:
-    bool Fails(TCall call, Integer number) const { return call == FFailing && FFailAt > 0 && number >= FFailAt; }
+    bool Fails(TCall call, Integer number, Cardinal code) {
+        const bool fails = call == FFailing && FFailAt > 0 && number >= FFailAt;
+        FFailureCode = fails ? code : 0;
+        return fails;
+    }
 
     TCall FFailing;
     Integer FFailAt;
     Integer FReads = 0;
     Integer FWrites = 0;
+    Cardinal FFailureCode = 0;
 };
