@@ -1,6 +1,7 @@
 #include "installer/routines_API.h"
 
 #include "installer/exceptions_Zenquil.h"
+#include "tests/support/MessageOf.h"
 
 #include <windows.h>
 
@@ -45,10 +46,6 @@ TEST(routines_API, ALongerFolderIsAskedForAgainWithTheAnsweredSize) {
 }
 
 TEST(routines_API, ARefusedQueryRaisesTheGivenText) {
-    try {
-        AskFolder(Refuse, "Could not retrieve the system directroy from windows");
-        FAIL() << "no error";
-    } catch (const EAPIRoutines& e) {
-        EXPECT_EQ(e.Message(), "Could not retrieve the system directroy from windows");
-    }
+    const char* const text = "Could not retrieve the system directroy from windows";
+    EXPECT_EQ(MessageOf<EAPIRoutines>([&] { AskFolder(Refuse, text); }), text);
 }

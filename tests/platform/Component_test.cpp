@@ -1,5 +1,7 @@
 #include "platform/rtl/Component.h"
 
+#include "tests/support/MessageOf.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,12 +21,9 @@ TEST(Component, OwnedComponentsByIndexAndTheListErrorOutside) {
     EXPECT_EQ(owner.Components(0), first);
     EXPECT_EQ(owner.Components(1), second);
     for (Integer index : {-1, 2}) {
-        try {
-            owner.Components(index);
-            FAIL() << "no error for index " << index;
-        } catch (const EListError& e) {
-            EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(index) + ")");
-        }
+        EXPECT_EQ(MessageOf<EListError>([&] { owner.Components(index); }),
+                  "List index out of bounds (" + std::to_string(index) + ")")
+            << "index " << index;
     }
 }
 
