@@ -42,5 +42,20 @@ endif()
 set(PDX_GOOGLETEST_DIR /usr/src/googletest CACHE PATH
     "GoogleTest's source tree, built with the project's compiler for the tests")
 
+# The crash reporter: its report file beside the program, the file's size limit in bytes, and
+# whom "mail bug report" addresses (empty: the user fills it in).
+set(PDX_CRASH_REPORT_FILE "bugreport.txt" CACHE STRING "Name of the crash reporter's report file beside the program")
+set(PDX_CRASH_REPORT_LIMIT 50000 CACHE STRING "Size limit of the report file in bytes")
+set(PDX_CRASH_MAIL_RECIPIENT "" CACHE STRING "Mail address the crash reporter sends bug reports to; may be empty")
+if(PDX_CRASH_REPORT_FILE STREQUAL "" OR PDX_CRASH_REPORT_FILE MATCHES "[/\\\\:*?\"<>|]")
+    message(FATAL_ERROR "PDX_CRASH_REPORT_FILE: \"${PDX_CRASH_REPORT_FILE}\" is not a plain file name")
+endif()
+if(NOT PDX_CRASH_REPORT_LIMIT MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "PDX_CRASH_REPORT_LIMIT: \"${PDX_CRASH_REPORT_LIMIT}\" is not a positive number of bytes")
+endif()
+if(PDX_CRASH_MAIL_RECIPIENT MATCHES "[\\\"]")
+    message(FATAL_ERROR "PDX_CRASH_MAIL_RECIPIENT: \"${PDX_CRASH_MAIL_RECIPIENT}\" holds a quote or backslash")
+endif()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Settings.h.in ${CMAKE_BINARY_DIR}/generated/Settings.h @ONLY)
 include_directories(${CMAKE_BINARY_DIR}/generated)

@@ -3,6 +3,7 @@
 #include "installer/cmp_TNetInstallLocation.h"
 #include "installer/cmp_TPathSpecifier.h"
 #include "installer/cmp_TVersion.h"
+#include "platform/crashreport/CrashReport.h"
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CallbackBoundary.h"
@@ -18,6 +19,7 @@ namespace {
 
 // The units with start-up work, in the order they start; they finish in reverse.
 const TUnitEntry Units[] = {
+    {"CrashReport", CrashReport::Initialize, CrashReport::Finalize},
     {"cmp_TNetInstallLocation", cmp_TNetInstallLocation::Initialize, cmp_TNetInstallLocation::Finalize},
     {"cmp_TVersion", cmp_TVersion::Initialize, cmp_TVersion::Finalize},
     {"cmp_TPathSpecifier", cmp_TPathSpecifier::Initialize, cmp_TPathSpecifier::Finalize},

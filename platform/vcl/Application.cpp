@@ -127,6 +127,10 @@ void TApplication::ShowException(const Exception& e) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
+    if (OnException) {
+        OnException(this, error);
+        return;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const Exception& e) {

@@ -5,6 +5,7 @@
 #include "platform/rtl/Handles.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
 class TForm;
@@ -45,8 +46,14 @@ public:
     // Shows an exception that reached the application, in a box with the title as caption.
     void ShowException(const Exception& e);
     // What every window procedure and callback hands a caught exception to: nothing may
-    // unwind into the system's frames.
+    // unwind into the system's frames. The exception goes to OnException when one is assigned,
+    // else it is shown.
     void HandleException(std::exception_ptr error);
+
+    // Takes the exceptions that reach the application in place of ShowException (a crash
+    // reporter installs itself here).
+    using TExceptionEvent = std::function<void(TObject* sender, std::exception_ptr error)>;
+    TExceptionEvent OnException;
 
     std::string ExeName() const;
     THandle Handle() const;
