@@ -1,9 +1,16 @@
-// Extraction throughput against raw inflation of the same streams, and the extraction's peak
-// working set. The archive (about 15 MB of files, level 9) is written first; a child process of
-// this program then measures, so that the fixture's own memory does not count.
+// Extraction throughput against the least the same work can cost, and the extraction's peak
+// working set. The reference loop does only what extraction must: 65,536-byte reads of the
+// archive, 4,096-byte inflate steps with plain zlib, one WriteFile per step into a new file and
+// the application's message processing once per step. Raw inflate into memory is shown beside.
+// The archive (about 15 MB of files, level 9) is written first; a child process of this program
+// then measures, so that the fixture's own memory does not count.
 //   cmp_TZqilCompress_bench            writes the archive, runs the measurement, prints the figures
 //   cmp_TZqilCompress_bench ARCHIVE    measures only
+// Run by hand under Wine from the build folder, so that its own prefix is used:
+//   cd <build> && WINE_PREFIX_DIR=$PWD/.wineprefix ../cmake/wine-run.sh benchmarks/cmp_TZqilCompress_bench.exe
+// The last line is for scripts: ratio=<extraction / reference> peak_mb=<peak working set>
 #include "benchmarks/MeasuringChild.h"
+#include "benchmarks/ReferenceExtraction.h"
 #include "installer/cmp_TZqilCompress.h"
 
 #include "platform/vcl/Application.h"
@@ -51,26 +58,47 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Best of Rounds extractions of every file, each round into a fresh folder (replacing existing
-// files would add the file system's cost of freeing the old ones); answers seconds.
-double TimeExtraction(const std::string& archive, const TScratchFolder& scratch) {
-    TZqilCompress zqil(nullptr);
-    zqil.AssignCompressedFile(archive);
-    zqil.ReadHeaders();
-    double best = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        const std::string out = scratch.Folder("out" + std::to_string(round));
-        zqil.SetExtractDirectory(out);
-        TStringList entries;
-        for (Integer i = 0; i < zqil.GetFileCount(); ++i)
-            entries.Add(zqil.FileHeaders().GetFileHeaders(i)->FHeader.StoredPath.Text());
-        zqil.AssignFilesToProcess(&entries);
-        const auto start = std::chrono::steady_clock::now();
-        zqil.Extract();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
-        RemoveTree(out);
+// One extraction of every file into a fresh folder (replacing existing files would add the file
+// system's cost of freeing the old ones); answers seconds.
+double TimeExtraction(TZqilCompress& zqil, const std::string& out) {
+    zqil.SetExtractDirectory(out);
+    TStringList entries;
+    for (Integer i = 0; i < zqil.GetFileCount(); ++i)
+        entries.Add(zqil.FileHeaders().GetFileHeaders(i)->FHeader.StoredPath.Text());
+    zqil.AssignFilesToProcess(&entries);
+    const auto start = std::chrono::steady_clock::now();
+    zqil.Extract();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+// The reference loop over every file, into a fresh folder; answers seconds. Each file opens the
+// archive anew, as extraction does.
+double TimeReference(const std::string& archive, const std::vector<TFileHeaderRec>& headers,
+                     const std::string& out) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Byte> input(65536);
+    for (const TFileHeaderRec& header : headers) {
+        TFileHandle file(CreateFileA(archive.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        SetFilePointer(file.Get(), header.DataPos, nullptr, FILE_BEGIN);
+        Int64 left = Int64(header.LastBytePos) - header.DataPos + 1;
+        const std::string name = header.StoredPath.Text();
+        const Int64 written = InflateIntoNewFile(
+            out + "\\" + name.substr(name.find_last_of('\\') + 1), 4096, 0,
+            [&](const Byte*& data) -> size_t {
+                DWORD got = 0;
+                if (left <= 0 || !ReadFile(file.Get(), input.data(), DWORD(std::min<Int64>(left, 65536)), &got,
+                                           nullptr))
+                    return 0;
+                left -= got;
+                data = input.data();
+                return got;
+            },
+            [] { Application->ProcessMessages(); });
+        if (written != header.UncompressedSize)
+            throw std::runtime_error("the reference loop wrote the wrong size");
     }
-    return best;
+    return Seconds(std::chrono::steady_clock::now() - start);
 }
 
 // Best of Rounds: what the extraction's message processing costs, one call per 4096-byte block
@@ -109,11 +137,6 @@ double TimeRawInflate(const std::string& archive, const std::vector<TFileHeaderR
 
 int Measure(const std::string& archive) {
     TScratchFolder scratch;
-    const double extraction = TimeExtraction(archive, scratch);
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-
     TFileHeaders headers;
     {
         TFileStream stream(archive, fmOpenRead | fmShareDenyNone);
@@ -126,6 +149,24 @@ int Measure(const std::string& archive) {
         uncompressed += records.back().UncompressedSize;
         compressed += records.back().CompressedSize;
     }
+    // Best of Rounds each, the two taking turns so that a busy moment of the machine falls on both.
+    TZqilCompress zqil(nullptr);
+    zqil.AssignCompressedFile(archive);
+    zqil.ReadHeaders();
+    double extraction = 1e9, reference = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string out = scratch.Folder("out" + std::to_string(round));
+        extraction = std::min(extraction, TimeExtraction(zqil, out));
+        RemoveTree(out);
+        const std::string referenceOut = scratch.Folder("ref" + std::to_string(round));
+        reference = std::min(reference, TimeReference(archive, records, referenceOut));
+        RemoveTree(referenceOut);
+    }
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    const double peak = double(memory.PeakWorkingSetSize) / 1048576;
+
     const double raw = TimeRawInflate(archive, records);
     Int64 blocks = 0;
     for (const TFileHeaderRec& header : records)
@@ -134,13 +175,16 @@ int Measure(const std::string& archive) {
     const double megabytes = double(uncompressed) / 1e6;
     std::printf("archive: %d files, %.2f MB of files in %.2f MB of level-9 streams\n", headers.Count(), megabytes,
                 double(compressed) / 1e6);
-    std::printf("extraction:  %7.1f MB/s (%.3f s)\n", megabytes / extraction, extraction);
-    std::printf("raw inflate: %7.1f MB/s (%.3f s)\n", megabytes / raw, raw);
-    std::printf("extraction / raw inflate: %.2f\n", raw / extraction);
+    std::printf("extraction:     %7.1f MB/s (%.3f s, best of %d)\n", megabytes / extraction, extraction, Rounds);
+    std::printf("reference loop: %7.1f MB/s (%.3f s)\n", megabytes / reference, reference);
+    std::printf("raw inflate:    %7.1f MB/s (%.3f s)\n", megabytes / raw, raw);
+    std::printf("extraction / reference: %.2f (target 0.9 or better)\n", reference / extraction);
+    std::printf("reference / raw inflate: %.2f\n", raw / reference);
     std::printf("for comparison, message processing alone, once per block with the queue empty: %.3f s "
                 "(%lld calls, %.1f us each)\n",
                 messages, (long long)blocks, messages / double(blocks) * 1e6);
-    std::printf("peak working set during extraction: %.1f MB\n", double(memory.PeakWorkingSetSize) / 1048576);
+    std::printf("peak working set during extraction: %.1f MB (target under 16 MB)\n", peak);
+    std::printf("ratio=%.3f peak_mb=%.1f\n", reference / extraction, peak);
     return 0;
 }
 

@@ -1,13 +1,18 @@
-// Extraction throughput of the file store against raw inflate of the same zlib streams.
+// Extraction throughput of the file store against the least the same work can cost: a reference
+// loop that inflates the same zlib streams with plain zlib in 64 KiB steps and writes each step
+// with WriteFile into a new file in the same folder. Raw inflate into memory is shown beside.
 //
 // Run by hand under Wine, from the build folder so that its own prefix is used:
 //   cd <build> && ../cmake/wine-run.sh benchmarks/kvStorage_bench.exe
 // The program makes form data holding a store of about 10 MB of zlib data, sized like the
 // setup's three files (an archive of compressed data, a program, a small data file), then
 // starts itself again to measure, so that making the data does not count in the peak: the
-// measuring process reads the form data, extracts the store into a folder, inflates the same
-// streams into memory, and reports both throughputs, their ratio and its peak working set.
+// measuring process reads the form data, extracts the store into a folder, runs the reference
+// loop and inflates the same streams into memory, and reports the throughputs, extraction /
+// reference and its peak working set. The last line is for scripts:
+//   ratio=<extraction / reference> peak_mb=<peak working set> growth_mb=<peak above start>
 #include "benchmarks/MeasuringChild.h"
+#include "benchmarks/ReferenceExtraction.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/vcl/FormReader.h"
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +129,36 @@ private:
     std::vector<Byte> FOut = std::vector<Byte>(0x10000);
 };
 
+// Takes an item's stored-item payload, which WriteData hands over in two writes, its length and
+// then its zlib stream, and runs the reference loop on the stream into a new file: the file's
+// bytes are what follows the stream's four size bytes.
+class TReferenceSink : public TDiscardStream {
+public:
+    explicit TReferenceSink(std::string path) : FPath(std::move(path)) {}
+
+    Integer Write(const void* buffer, Integer count) override {
+        if (!FLengthSeen) {
+            FLengthSeen = true;
+            return count;
+        }
+        size_t left = size_t(count);
+        Written += InflateIntoNewFile(
+            FPath, 0x10000, 4,
+            [&](const Byte*& data) {
+                data = static_cast<const Byte*>(buffer);
+                return std::exchange(left, 0);
+            },
+            [] {});
+        return count;
+    }
+
+    Int64 Written = 0;
+
+private:
+    std::string FPath;
+    bool FLengthSeen = false;
+};
+
 int Measure(const std::string& formFile, const std::string& folder) {
     const SIZE_T startSet = WorkingSet(false);
     TBenchForm form;
@@ -133,11 +169,17 @@ int Measure(const std::string& formFile, const std::string& folder) {
     auto& store = *static_cast<TkvStorage*>(form.Components(0));
     const double original = store.OriginalSize(), compressed = store.Size();
 
-    const auto removeFiles = [&] {
-        for (Integer i = 0; i < store.StoredItems().Count(); ++i)
-            RemoveFile(IncludeTrailingBackslash(folder) + store.StoredItemAt(i)->FileName());
+    const Integer count = store.StoredItems().Count();
+    const auto path = [&](Integer i, const char* prefix) {
+        return IncludeTrailingBackslash(folder) + prefix + store.StoredItemAt(i)->FileName();
     };
-    double bestExtract = 1e9, bestRaw = 1e9, bestDiscard = 1e9;
+    const auto removeFiles = [&] {
+        for (Integer i = 0; i < count; ++i) {
+            RemoveFile(path(i, ""));
+            RemoveFile(path(i, "reference-"));
+        }
+    };
+    double bestExtract = 1e9, bestReference = 1e9, bestRaw = 1e9, bestDiscard = 1e9;
     for (int round = 0; round < Rounds; ++round) {
         // The setup writes into a folder from which the last run deleted the files.
         removeFiles();
@@ -149,8 +191,21 @@ int Measure(const std::string& formFile, const std::string& folder) {
         bestExtract = std::min(bestExtract, Now() - t);
 
         t = Now();
+        Int64 referenceBytes = 0;
+        for (Integer i = 0; i < count; ++i) {
+            TReferenceSink sink(path(i, "reference-"));
+            store.StoredItemAt(i)->WriteData(sink);
+            referenceBytes += sink.Written;
+        }
+        bestReference = std::min(bestReference, Now() - t);
+        if (referenceBytes != Int64(original)) {
+            std::printf("the reference loop wrote %lld bytes\n", (long long)referenceBytes);
+            return 1;
+        }
+
+        t = Now();
         Int64 inflated = 0;
-        for (Integer i = 0; i < store.StoredItems().Count(); ++i) {
+        for (Integer i = 0; i < count; ++i) {
             TInflateSink sink;
             store.StoredItemAt(i)->WriteData(sink);
             inflated += sink.Inflated;
@@ -159,10 +214,10 @@ int Measure(const std::string& formFile, const std::string& folder) {
 
         t = Now();
         TDiscardStream discard;
-        for (Integer i = 0; i < store.StoredItems().Count(); ++i)
+        for (Integer i = 0; i < count; ++i)
             store.StoredItemAt(i)->SaveToStream(&discard);
         bestDiscard = std::min(bestDiscard, Now() - t);
-        if (inflated != Int64(original) + 4 * store.StoredItems().Count()) {
+        if (inflated != Int64(original) + 4 * count) {
             std::printf("raw inflate gave %lld bytes\n", (long long)inflated);
             return 1;
         }
@@ -170,18 +225,22 @@ int Measure(const std::string& formFile, const std::string& folder) {
     removeFiles();
     RemoveDirectoryA(folder.c_str());
 
-    const double extractRate = original / MB / bestExtract, rawRate = original / MB / bestRaw;
-    const double discardRate = original / MB / bestDiscard;
-    const double peak = double(WorkingSet(true)) / MB;
-    std::printf("store: %d items, %.2f MB of files in %.2f MB of zlib data (ratio %s)\n",
-                store.StoredItems().Count(), original / MB, compressed / MB, store.Ratio().c_str());
+    const double extractRate = original / MB / bestExtract, referenceRate = original / MB / bestReference;
+    const double rawRate = original / MB / bestRaw, discardRate = original / MB / bestDiscard;
+    const double peak = double(WorkingSet(true)) / MB, growth = peak - double(startSet) / MB;
+    std::printf("store: %d items, %.2f MB of files in %.2f MB of zlib data (ratio %s)\n", count, original / MB,
+                compressed / MB, store.Ratio().c_str());
     std::printf("extraction into a folder: %8.1f MB/s (best of %d)\n", extractRate, Rounds);
-    std::printf("raw inflate into memory:  %8.1f MB/s (best of %d)\n", rawRate, Rounds);
-    std::printf("extraction / raw inflate: %8.2f (target 0.80 or better)\n", extractRate / rawRate);
-    std::printf("store inflate, no files:  %8.1f MB/s (%.2f of raw inflate)\n", discardRate, discardRate / rawRate);
-    std::printf("peak working set:         %8.1f MB (%.1f MB at start; budget compressed + 8 MB = %.1f MB)\n",
-                peak, double(startSet) / MB, compressed / MB + 8);
-    std::printf("peak above start:         %8.1f MB\n", peak - double(startSet) / MB);
+    std::printf("reference loop:           %8.1f MB/s (plain zlib, 64 KiB steps, WriteFile into new files)\n",
+                referenceRate);
+    std::printf("raw inflate into memory:  %8.1f MB/s\n", rawRate);
+    std::printf("store inflate, no files:  %8.1f MB/s\n", discardRate);
+    std::printf("extraction / reference:   %8.2f (target 0.95 or better)\n", extractRate / referenceRate);
+    std::printf("reference / raw inflate:  %8.2f\n", referenceRate / rawRate);
+    std::printf("peak working set:         %8.1f MB (%.1f MB at start)\n", peak, double(startSet) / MB);
+    std::printf("peak above start:         %8.1f MB (budget compressed + 4 MB = %.1f MB)\n", growth,
+                compressed / MB + 4);
+    std::printf("ratio=%.3f peak_mb=%.1f growth_mb=%.1f\n", extractRate / referenceRate, peak, growth);
     return 0;
 }
 
