@@ -3,6 +3,7 @@
 #include "installer/cmp_TVersion.h"
 #include "installer/routines_Strings.h"
 #include "platform/rtl/Abort.h"
+#include "platform/rtl/ListError.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -28,12 +30,44 @@ constexpr Integer InputSize = 65536;
 constexpr Integer BlockSize = 4096;
 constexpr Word ArchiveMode = fmOpenRead | fmShareDenyNone;
 
+const char* const Busy = "TZqilCompress cannot start another operation from within its extraction";
 const char* const HeaderCountError = "Could not read the file header count for the compressed file";
 const char* const HeadersError =
     "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
 
 std::string CannotOpen(const std::string& fileName) {
     return Format("Cannot open the compressed file %s", {fileName});
+}
+
+std::string CannotCreate(const std::string& targetPath) {
+    return Format("Cannot create the file %s", {targetPath});
+}
+
+// The name part of a path: the text after the last backslash, slash or colon (Windows takes a
+// slash for a backslash).
+std::string NamePart(const std::string& path) {
+    const size_t cut = path.find_last_of("\\:/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 open the device in any folder, whatever
+// extension, dots or blanks follow.
+bool IsDeviceName(const std::string& name) {
+    std::string base = name.substr(0, name.find('.'));
+    base.erase(base.find_last_not_of(' ') + 1);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (CompareText(base, device) == 0)
+            return true;
+    return base.size() == 4 && (CompareText(base.substr(0, 3), "COM") == 0 || CompareText(base.substr(0, 3), "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+// True for a name that names a file of its own in its folder: not only dots and blanks (Windows
+// drops trailing ones, so ".." and ". ." name the parent), no NUL (it would end the name early),
+// no device.
+bool IsFileName(const std::string& name) {
+    const size_t last = name.find_last_not_of(". ");
+    return last != std::string::npos && name.find('\0') == std::string::npos && !IsDeviceName(name);
 }
 
 std::string SizeMismatch(const TFileHeaderRec& header) {
@@ -128,17 +162,20 @@ void TFileHeaders::ResetStats(TlzhFileStats& stats) const {
 
 void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
     Clear();
-    stream.SetPosition(offset);
+    const Int64 size = stream.Size();
     Integer count = 0;
     Byte multiVolume = 0;
+    if (offset < 0 || offset > size)
+        throw EZqilCompress(HeaderCountError);
+    stream.SetPosition(offset);
     if (stream.Read(&count, 4) != 4 || stream.Read(&multiVolume, 1) != 1)
         throw EZqilCompress(HeaderCountError);
     FMultiVolume = multiVolume != 0;
-    Int64 next = stream.Position();
-    // A damaged count must not make us loop over billions of headers the file cannot hold.
-    if (count > 0 && Int64(count) * HeaderSize > stream.Size() - next)
-        throw EZqilCompress(HeadersError);
+    Int64 next = Int64(offset) + 5;
     for (Integer i = 0; i < count; ++i) {
+        // Checked before the seek: a damaged count then ends at the stream's end at once.
+        if (next < offset || next > size - HeaderSize)
+            throw EZqilCompress(HeadersError);
         stream.SetPosition(next);
         auto header = std::make_unique<TFileHeader>();
         header->ReadFromStream(stream);
@@ -150,9 +187,14 @@ void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
 // TZqilCompress
 
 // The file being written: a temporary file beside the target, moved over the target only once
-// its content is complete, so a failed extraction leaves the old target as it was.
+// its content is complete, so a failed extraction leaves the old target as it was. An existing
+// target is held from the start, so one that cannot be replaced is found before any inflating.
 struct TZqilCompress::TTargetFile {
     explicit TTargetFile(const std::string& targetPath) : TargetPath(targetPath) {
+        Existing.Reset(CreateFileA(targetPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!Existing && GetLastError() != ERROR_FILE_NOT_FOUND)
+            throw EZqilCompress(CannotCreate(targetPath));
         // A fresh name rather than an existing file truncated: the file system then need not
         // flush the new content early when the file is closed.
         const std::string folder = ExtractFilePath(targetPath);
@@ -166,12 +208,13 @@ struct TZqilCompress::TTargetFile {
         }
         if (!Handle) {
             TempPath.clear();
-            throw EZqilCompress(Format("Cannot create the file %s", {targetPath}));
+            throw EZqilCompress(CannotCreate(targetPath));
         }
     }
 
     ~TTargetFile() {
         Handle.Reset();
+        Existing.Reset();
         if (!TempPath.empty())
             RemoveFile(TempPath);
     }
@@ -182,14 +225,16 @@ struct TZqilCompress::TTargetFile {
     // Closes the file and puts it in the target's place.
     void MoveIntoPlace() {
         Handle.Reset();
+        Existing.Reset();
         if (!MoveFileExA(TempPath.c_str(), TargetPath.c_str(), MOVEFILE_REPLACE_EXISTING))
-            throw EZqilCompress(Format("Cannot create the file %s", {TargetPath}));
+            throw EZqilCompress(CannotCreate(TargetPath));
         TempPath.clear();
     }
 
     std::string TargetPath;
     std::string TempPath;
     TFileHandle Handle;
+    TFileHandle Existing;
 };
 
 TZqilCompress::TZqilCompress(TComponent* owner)
@@ -237,6 +282,12 @@ void TZqilCompress::AssignFilesToProcess(TStrings* value) {
     FFilesToProcess->Assign(value);
 }
 
+Integer TZqilCompress::FileIDIndex(Integer fileID) const {
+    if (fileID < 0 || fileID >= Integer(FFileIDIndex.size()))
+        ListIndexError(fileID);
+    return FFileIDIndex[size_t(fileID)];
+}
+
 Integer TZqilCompress::GetFileCount() {
     if (!FHeadersLoaded && FOperation != 1)
         ReadHeaders();
@@ -244,11 +295,17 @@ Integer TZqilCompress::GetFileCount() {
 }
 
 void TZqilCompress::ReadHeaders() {
-    std::unique_ptr<TFileStream> stream;
+    if (FExtracting)
+        throw EZqilCompress(Busy);
+    LoadHeaders();
+}
+
+void TZqilCompress::LoadHeaders() {
+    std::unique_ptr<TStream> stream;
     if (!FileExists(FCompressedFile))
         throw EZqilCompress(CannotOpen(FCompressedFile));
     try {
-        stream = std::make_unique<TFileStream>(FCompressedFile, ArchiveMode);
+        stream = OpenArchiveStream(FCompressedFile, ArchiveMode);
     } catch (const Exception&) {
         throw EZqilCompress(CannotOpen(FCompressedFile));
     }
@@ -285,7 +342,20 @@ void TZqilCompress::DoFullDisk() {
     throw EzcDiskFull();
 }
 
+std::unique_ptr<TStream> TZqilCompress::OpenArchiveStream(const std::string& fileName, Word mode) {
+    return std::make_unique<TFileStream>(fileName, mode);
+}
+
+std::unique_ptr<TStream> TZqilCompress::TargetStream(THandle handle) {
+    return std::make_unique<THandleStream>(handle);
+}
+
 void TZqilCompress::Extract() {
+    // Checked before any field changes: the running extraction goes on undisturbed.
+    if (FExtracting)
+        throw EZqilCompress(Busy);
+    FExtracting = true;
+    TOnExit done([this] { FExtracting = false; });
     FAbort = false;
     FOperation = 2;
     FOutputStream.reset();
@@ -296,7 +366,7 @@ void TZqilCompress::Extract() {
     };
     try {
         if (!FHeadersLoaded)
-            ReadHeaders();
+            LoadHeaders();
         FCurrentDisk = 0;
         FFileHeaders->ResetStats(FFileStats);
         FFileHeaders->CalcTotals(FFileStats);
@@ -320,8 +390,11 @@ void TZqilCompress::Extract() {
 }
 
 std::string TZqilCompress::TargetPath() {
-    FTargetFileName = ExtractFileName(FTargetFileName);
-    return IncludeBackslash(FExtractDirectory) + FTargetFileName;
+    FTargetFileName = NamePart(FTargetFileName);
+    const std::string targetPath = IncludeBackslash(FExtractDirectory) + FTargetFileName;
+    if (!IsFileName(FTargetFileName))
+        throw EZqilCompress(CannotCreate(targetPath));
+    return targetPath;
 }
 
 void TZqilCompress::ExtractEntry(const std::string& entry) {
@@ -334,7 +407,7 @@ void TZqilCompress::ExtractEntry(const std::string& entry) {
     FCurrentHeader->FillFileStats(FFileStats);
     const TFileHeaderRec& header = FCurrentHeader->FHeader;
     if (Trim(FTargetFileName).empty())
-        FTargetFileName = ExtractFileName(header.StoredPath.Text());
+        FTargetFileName = NamePart(header.StoredPath.Text());
     if (OnBeforeExtracting)
         OnBeforeExtracting(this, FFileStats);
     std::string targetPath = TargetPath();
@@ -368,23 +441,34 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
     ForceDirectories(ExcludeBackslash(ExtractFilePath(targetPath)));
     TTargetFile target(targetPath);
     TOnExit closeOutput([this] { FOutputStream.reset(); });
-    FOutputStream = std::make_unique<THandleStream>(target.Handle.Get());
-    FArchiveStream->SetPosition(Int64(FOffset) + header.DataPos);
-    InflateCurrentFile();
-    FFileStats.Done = true;
-    if (OnStatus)
-        OnStatus(this, FFileStats);
-    if (FOutputStream->Size() != header.UncompressedSize)
+    FOutputStream = TargetStream(target.Handle.Get());
+    const Int64 dataPos = Int64(FOffset) + header.DataPos;
+    if (header.DataPos < 0 || dataPos >= FArchiveStream->Size())
+        throw EZqilCompress(HeadersError);
+    FArchiveStream->SetPosition(dataPos);
+    const bool ended = InflateCurrentFile();
+    if (!ended || FOutputStream->Size() != header.UncompressedSize)
         throw EZqilCompress(SizeMismatch(header));
     // A date outside 1980 to 2107 has no DOS form, and so cannot be set.
     const bool dated = FileSetDate(target.Handle.Get(), DateTimeToFileDate(header.FileDate));
     FOutputStream.reset();
     target.MoveIntoPlace();
+    FFileStats.Done = true;
+    if (OnStatus)
+        OnStatus(this, FFileStats);
     if (!dated)
         throw EZqilCompress("Cannot set the date of the file just extracted.");
 }
 
-void TZqilCompress::InflateCurrentFile() {
+// The recorded last byte must lie in the last volume, at or after the archive's start.
+void TZqilCompress::CheckLastByte() {
+    const TFileHeaderRec& header = FCurrentHeader->FHeader;
+    if (FCurrentDisk == header.LastVolume &&
+        (header.LastBytePos < 0 || Int64(FOffset) + header.LastBytePos >= FArchiveStream->Size()))
+        throw EZqilCompress(HeadersError);
+}
+
+bool TZqilCompress::InflateCurrentFile() {
     const TFileHeaderRec& header = FCurrentHeader->FHeader;
     z_stream z{};
     z.zalloc = ZAlloc;
@@ -395,13 +479,15 @@ void TZqilCompress::InflateCurrentFile() {
     std::vector<Byte> input(InputSize), output(BlockSize);
     const Int64 lastByte = Int64(header.LastBytePos) + FOffset;
     Integer volumes = header.LastVolume - FCurrentDisk + 1;
-    while (volumes > 0) {
+    if (volumes > 0)
+        CheckLastByte();
+    int result = Z_OK;
+    while (volumes > 0 && result != Z_STREAM_END) {
         z.next_out = output.data();
         z.avail_out = BlockSize;
-        // A stream that has ended before its recorded last byte, or that wants a preset
-        // dictionary, takes no more input: the file's data ends there.
+        // A stream that wants a preset dictionary takes no more input: the file's data ends there.
         bool stalled = false;
-        while (z.avail_out > 0) {
+        while (z.avail_out > 0 && result != Z_STREAM_END) {
             if (z.avail_in == 0) {
                 Int64 wanted = InputSize;
                 if (FCurrentDisk == header.LastVolume) {
@@ -415,7 +501,8 @@ void TZqilCompress::InflateCurrentFile() {
                 z.avail_in = uInt(got);
             }
             const uInt inBefore = z.avail_in, outBefore = z.avail_out;
-            if (inflate(&z, Z_NO_FLUSH) < 0)
+            result = inflate(&z, Z_NO_FLUSH);
+            if (result < 0)
                 throw Exception("error");
             if (z.avail_in == inBefore && z.avail_out == outBefore) {
                 stalled = true;
@@ -434,17 +521,21 @@ void TZqilCompress::InflateCurrentFile() {
             if (written < size)
                 DoFullDisk();
             ReportBlock(written);
-        } else if (!stalled) {
+        } else if (!stalled && result != Z_STREAM_END) {
             if (FCurrentDisk < header.LastVolume) {
                 ++FCurrentDisk;
                 OpenDiskFile(FArchiveStream, FCurrentDisk, FCompressedFile, ArchiveMode);
                 FArchiveStream->SetPosition(0);
+                CheckLastByte();
             }
             --volumes;
         }
         if (stalled)
             break;
     }
+    // The stream's end checks its Adler-32; input left over means it ended before its last byte.
+    return result == Z_STREAM_END && z.avail_in == 0 && FCurrentDisk == header.LastVolume &&
+           FArchiveStream->Position() > lastByte;
 }
 
 void TZqilCompress::ReportBlock(Integer written) {
@@ -456,7 +547,7 @@ void TZqilCompress::ReportBlock(Integer written) {
         OnStatus(this, FFileStats);
 }
 
-void TZqilCompress::OpenDiskFile(std::unique_ptr<TFileStream>& stream, Integer diskNumber, std::string& fileName,
+void TZqilCompress::OpenDiskFile(std::unique_ptr<TStream>& stream, Integer diskNumber, std::string& fileName,
                                  Word mode) {
     bool found = false;
     for (Integer attempts = 0; !found && attempts < 4; ++attempts) {
@@ -474,7 +565,7 @@ void TZqilCompress::OpenDiskFile(std::unique_ptr<TFileStream>& stream, Integer d
         }
         if (found) {
             try {
-                stream = std::make_unique<TFileStream>(fileName, mode);
+                stream = OpenArchiveStream(fileName, mode);
             } catch (const Exception&) {
                 throw EZqilCompress(CannotOpen(fileName));
             }

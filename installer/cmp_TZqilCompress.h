@@ -124,8 +124,9 @@ public:
     Integer IndexOfFile(const std::string& entry) const;
     void CalcTotals(TlzhFileStats& stats) const;
     void ResetStats(TlzhFileStats& stats) const;
-    // Replaces the list with the chain of the archive that starts at Offset in Stream. A header
-    // count that the stream's size cannot hold as distinct headers is refused before any is read.
+    // Replaces the list with the chain of the archive that starts at Offset in Stream, read header
+    // by header; on a failure the headers read before it stay. A header position before Offset
+    // or past the stream's end is a damaged archive.
     void LoadFromStream(TStream& stream, Integer offset);
 
     bool FMultiVolume = false;
@@ -196,11 +197,15 @@ public:
     void SetSkipFile(bool value) { FSkipFile = value; }
     Integer GetFileCount();
 
+    // Refused during an extraction, whose current header it would free.
     void ReadHeaders() override;
     void List() override;
     // Extracts every entry of FilesToProcess into ExtractDirectory. Each file is written under a
-    // temporary name beside its target and moved over the target once its content is complete,
-    // so a failed or aborted file leaves the old target as it was and nothing of its own.
+    // temporary name beside its target and moved over the target once its content is complete
+    // and its zlib stream has ended at its recorded last byte, so a failed or aborted file leaves
+    // the old target as it was and nothing of its own. A target name that is empty, "." or "..",
+    // or a device name, is refused before anything is opened. Refused when called from one of
+    // the component's own handlers during an extraction.
     void Extract() override;
 
     // Called when a write falls short: OnFullDisk when assigned, else EzcDiskFull.
@@ -208,30 +213,38 @@ public:
 
     // The loaded chain, and the header index of each FileID from 0 to 1999 (0 when unused).
     const TFileHeaders& FileHeaders() const { return *FFileHeaders; }
-    Integer FileIDIndex(Integer fileID) const { return FFileIDIndex.at(size_t(fileID)); }
+    // EListError outside 0 to 1999.
+    Integer FileIDIndex(Integer fileID) const;
 
 protected:
     // Opens volume DiskNumber of FileName into Stream, asking OnNewDisk for its folder when it is
     // missing; FileName follows the volume names and folders tried.
-    void OpenDiskFile(std::unique_ptr<TFileStream>& stream, Integer diskNumber, std::string& fileName, Word mode);
+    void OpenDiskFile(std::unique_ptr<TStream>& stream, Integer diskNumber, std::string& fileName, Word mode);
     TOverwriteType OverwriteMode() const { return FOverwrite; }
+    // Where the archive's and the extracted files' bytes pass: a descendant may put a stream of
+    // its own in between.
+    virtual std::unique_ptr<TStream> OpenArchiveStream(const std::string& fileName, Word mode);
+    virtual std::unique_ptr<TStream> TargetStream(THandle handle);
 
 private:
     struct TTargetFile;
+    void LoadHeaders();
     void ExtractEntry(const std::string& entry);
     void ExtractCurrentFile(const std::string& targetPath);
-    void InflateCurrentFile();
+    // True when the file's zlib stream ended exactly at its recorded last byte.
+    bool InflateCurrentFile();
+    void CheckLastByte();
     void ReportBlock(Integer written);
     // TargetFileName's name part under ExtractDirectory.
     std::string TargetPath();
 
     Byte FOperation = 0;
     Integer FCurrentDisk = 0;
-    std::unique_ptr<THandleStream> FOutputStream;
+    std::unique_ptr<TStream> FOutputStream;
     TFileHeader* FCurrentHeader = nullptr;
     TlzhFileStats FFileStats;
     bool FHeadersLoaded = false;
-    std::unique_ptr<TFileStream> FArchiveStream;
+    std::unique_ptr<TStream> FArchiveStream;
     std::array<Integer, 2000> FFileIDIndex{};
     bool FAbort = false;
     std::string FCompressedFile;
@@ -243,4 +256,5 @@ private:
     Integer FOffset = 0;
     TOverwriteType FOverwrite{};
     bool FSkipFile = false;
+    bool FExtracting = false;
 };

@@ -2,6 +2,7 @@
 
 #include "installer/zqilcompress/ArchiveFixture.h"
 #include "platform/rtl/Abort.h"
+#include "platform/rtl/ListError.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/MemoryStream.h"
 #include "platform/vcl/FormReader.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +25,6 @@ using namespace fixture;
 namespace {
 
 const std::string Folder = "C:\\Program Files\\Pondix\\";
-
-TArchiveFile Stored(const std::string& storedPath, std::string content, TDateTime date = 0, Integer id = 0) {
-    TArchiveFile file;
-    file.StoredPath = storedPath;
-    file.Content = std::move(content);
-    file.FileDate = date;
-    file.FileID = id;
-    return file;
-}
 
 TArchiveFile File(const std::string& name, std::string content, TDateTime date, Integer id = 0) {
     return Stored(Folder + name, std::move(content), date, id);
@@ -139,37 +132,48 @@ TEST_F(ZqilCompressTest, WriterFollowsTheFormatRules) {
 TEST(FileHeaders, LoadFromStreamFailuresKeepWhatWasRead) {
     TScratchFolder scratch;
     const std::string path = scratch / "two.1";
-    WriteArchive(path, {Stored("a.bin", Noise(100, 1)), Stored("b.bin", Noise(100, 2))}, {});
-    std::string twoHeaders = ReadBytes(path);
-    twoHeaders[0] = 3;
-    std::string blank = twoHeaders;
+    // Small files, so that the two headers are most of the archive.
+    WriteArchive(path, {Stored("a.bin", ""), Stored("b.bin", "b")}, {});
+    const std::string archive = ReadBytes(path);
+    const auto patched = [&](size_t at, Integer value) {
+        std::string bytes = archive;
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    const size_t nextOfFirst = 5 + offsetof(TFileHeaderRec, NextHeaderPos);
+    std::string blank = archive;
     blank[5 + 24] = 3;
     std::memcpy(&blank[5 + 25], "   ", 3);
-    std::string huge = twoHeaders;
-    const Integer hugeCount = 0x7FFFFFFF;
-    std::memcpy(huge.data(), &hugeCount, 4);
 
     const std::string countText = "Could not read the file header count for the compressed file";
     const std::string corrupt =
         "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
+    const Integer behind = Integer(archive.size());
     struct Case {
         const char* Name;
         std::string Bytes;
+        Integer Offset;
         std::string Message;
         Integer Count;
     };
     const Case cases[] = {
-        {"count 0", std::string(5, '\0'), "(nothing raised)", 0},
-        {"four bytes", std::string(4, '\0'), countText, 0},
-        {"third header missing", twoHeaders, corrupt, 2},
-        {"blank stored path", blank, "Tried to add an invalid file header", 0},
-        {"count the file cannot hold", huge, corrupt, 0},
+        {"count 0", std::string(5, '\0'), 0, "(nothing raised)", 0},
+        {"four bytes", std::string(4, '\0'), 0, countText, 0},
+        {"third header missing", patched(0, 3), 0, corrupt, 2},
+        {"a count of billions", patched(0, 0x7FFFFFFF), 0, corrupt, 2},
+        {"blank stored path", blank, 0, "Tried to add an invalid file header", 0},
+        {"next header before the stream", patched(nextOfFirst, -176), 0, corrupt, 1},
+        // The bytes before this archive hold another one, whose first header is sound.
+        {"next header before the archive", archive + patched(nextOfFirst, 5 - behind), behind, corrupt, 1},
+        {"next header past the end", patched(nextOfFirst, 0x7FFFFFFF), 0, corrupt, 1},
+        {"offset before the stream", archive, -1, countText, 0},
+        {"offset past the end", archive, behind + 1, countText, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TFileHeaders headers;
         TMemoryStream stream = StreamOf(c.Bytes);
-        EXPECT_EQ(MessageOf([&] { headers.LoadFromStream(stream, 0); }), c.Message);
+        EXPECT_EQ(MessageOf([&] { headers.LoadFromStream(stream, c.Offset); }), c.Message);
         EXPECT_EQ(headers.Count(), c.Count);
     }
 }
@@ -368,6 +372,14 @@ TEST_F(ZqilCompressTest, FileIDIndexTakesTheLastHeaderOfAnID) {
     EXPECT_EQ(Archive.FileIDIndex(1999), 5);
     EXPECT_EQ(Archive.FileIDIndex(0), 0);
     EXPECT_EQ(Archive.FileIDIndex(5), 0);
+    for (const Integer outside : {-1, 2000}) {
+        try {
+            Archive.FileIDIndex(outside);
+            ADD_FAILURE() << "no error for FileID " << outside;
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(outside) + ")");
+        }
+    }
 }
 
 // --- extraction ---
@@ -629,6 +641,134 @@ TEST_F(ZqilCompressTest, TargetThatCannotBeReplaced) {
     EXPECT_TRUE(Entries(Out + "\\b.txt").empty());
 }
 
+TEST_F(ZqilCompressTest, TargetHeldOpenIsRefusedBeforeInflating) {
+    const std::string content = Text(20000, 5);
+    Write("files.1", {File("a.txt", content, Date)});
+    const std::string target = Out + "\\a.txt";
+    WriteBytes(target, "old");
+    RecordStatus();
+    {
+        TFileStream held(target, fmOpenRead | fmShareDenyNone);
+        EXPECT_EQ(ExtractFails({Folder + "a.txt"}), "Cannot create the file " + target);
+        EXPECT_TRUE(Status().empty()) << "the file was inflated before its target was found held";
+    }
+    ExpectOnlyOldTarget("a.txt", "old");
+
+    // Released, the target is replaced, and the file's Done status comes once it is in place.
+    std::vector<std::string> atDone;
+    Archive.OnStatus = [&](TZqilCompress*, const TlzhFileStats& stats) {
+        if (stats.Done)
+            atDone.push_back(ReadBytes(target));
+    };
+    Extract({Folder + "a.txt"});
+    ASSERT_EQ(atDone.size(), 1u);
+    EXPECT_TRUE(atDone[0] == content);
+    EXPECT_EQ(Entries(Out), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(ZqilCompressTest, OperationsFromItsOwnHandlersAreRefused) {
+    const std::string a = Text(10000, 1), b = Text(10000, 2);
+    Write("files.1", {File("a.txt", a, Date), File("b.txt", b, Date)});
+    const std::string busy = "TZqilCompress cannot start another operation from within its extraction";
+    std::vector<std::string> refused;
+    Archive.OnStatus = [&](TZqilCompress* sender, const TlzhFileStats&) {
+        refused.push_back(MessageOf([sender] { sender->Extract(); }));
+        refused.push_back(MessageOf([sender] { sender->ReadHeaders(); }));
+    };
+    Extract({Folder + "a.txt", Folder + "b.txt"});
+    EXPECT_EQ(ReadBytes(Out + "\\a.txt"), a);
+    EXPECT_EQ(ReadBytes(Out + "\\b.txt"), b);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused, std::vector<std::string>(refused.size(), busy));
+    EXPECT_FALSE(Archive.Abort());
+
+    // Left to pass, the refusal ends the run as any error of a handler does.
+    Archive.OnStatus = [](TZqilCompress* sender, const TlzhFileStats&) { sender->Extract(); };
+    EXPECT_EQ(ExtractFails({Folder + "a.txt"}), busy);
+    EXPECT_TRUE(Archive.Abort());
+    Archive.OnStatus = nullptr;
+    Extract({Folder + "b.txt"});
+    EXPECT_FALSE(Archive.Abort());
+}
+
+TEST_F(ZqilCompressTest, StoredNamesLandDirectlyInTheExtractDirectory) {
+    Write("files.1", {Stored("a/../../escape.txt", "E", Date), Stored("C:\\x\\sub/dir/slash.txt", "S", Date),
+                      File("c.txt", "C", Date)});
+    Archive.OnBeforeExtracting = [](TZqilCompress* sender, const TlzhFileStats& stats) {
+        if (stats.StoredPath == Folder + "c.txt")
+            sender->SetTargetFileName("sub/../../renamed.txt");
+    };
+    Extract({"a/../../escape.txt", "C:\\x\\sub/dir/slash.txt", Folder + "c.txt"});
+    EXPECT_EQ(Entries(Out), (std::vector<std::string>{"escape.txt", "renamed.txt", "slash.txt"}));
+    EXPECT_EQ(Entries(Scratch.Path()), (std::vector<std::string>{"files.1", "out\\"}));
+}
+
+TEST_F(ZqilCompressTest, NamesThatNameNoFileAreRefusedBeforeAnythingIsOpened) {
+    const std::string sound[] = {"com10.txt", "auxiliary.txt", "con_x", "lpt0.txt", "nul-x", "name."};
+    // Each names the folder, its parent, a device, or (with its NUL) another file.
+    const std::string refused[] = {"",         ".",        "..",          ".. ",     ". .",      "aux.txt",
+                                   "CON",      "nul.",     "Com1 .log",   "lpt9.txt.bak", "PRN  ", "aux...",
+                                   std::string("ok.txt\0x", 8)};
+    std::vector<TArchiveFile> files;
+    for (const std::string& name : sound)
+        files.push_back(File(name, name, Date));
+    for (const std::string& name : refused)
+        files.push_back(File(name, name, Date));
+    Write("files.1", files);
+    std::vector<std::string> entries;
+    for (const std::string& name : sound)
+        entries.push_back(Folder + name);
+    Extract(entries);
+    EXPECT_EQ(Entries(Out).size(), std::size(sound));
+
+    DeleteFileA(ArchivePath.c_str()); // opening the archive now fails
+    Archive.SetOverwrite(owVersion);  // which would read an existing target's version
+    for (const std::string& name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ExtractFails({Folder + name}), "Cannot create the file " + Out + "\\" + name);
+    }
+    EXPECT_EQ(Entries(Out).size(), std::size(sound));
+}
+
+TEST_F(ZqilCompressTest, DataPositionsOutsideTheArchiveAreCorrupt) {
+    // Before this archive lies another of the same layout, whose data reads as sound.
+    const std::vector<TArchiveFile> files = {File("a.txt", "alpha", Date)};
+    WriteArchive(Scratch / "inner.1", files, {});
+    TArchiveLayout layout;
+    layout.Prefix = ReadBytes(Scratch / "inner.1");
+    const Integer behind = Integer(layout.Prefix.size());
+    const struct {
+        const char* Name;
+        std::function<void(TFileHeaderRec&)> Damage;
+    } cases[] = {
+        {"data before the archive", [&](TFileHeaderRec& h) { h.DataPos -= behind, h.LastBytePos -= behind; }},
+        {"data past the end", [&](TFileHeaderRec& h) { h.DataPos = h.LastBytePos + 1; }},
+        {"data far past the end", [&](TFileHeaderRec& h) { h.DataPos = 0x7FFFFFFF; }},
+        {"data before the file", [&](TFileHeaderRec& h) { h.DataPos = -behind - 1; }},
+        {"last byte before the archive", [&](TFileHeaderRec& h) { h.LastBytePos = -1; }},
+        {"last byte past the end", [&](TFileHeaderRec& h) { h.LastBytePos += 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write("setup.exe", files, layout);
+        Archive.SetOffset(behind);
+        PatchHeader(ArchivePath, behind + 5, c.Damage);
+        EXPECT_EQ(ExtractFails({Folder + "a.txt"}),
+                  "Could not read the file headers for the compressed file. The Archive file could possible be corrupt");
+        EXPECT_TRUE(Entries(Out).empty());
+    }
+}
+
+TEST(ArchiveWriter, RefusesABlankStoredPath) {
+    TScratchFolder scratch;
+    for (const char* path : {"", "   ", "\t\r\n"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(MessageOf([&] { WriteArchive(scratch / "blank.1", {Stored(path, "x")}, {}); }),
+                  "Cannot write the archive: a stored path is blank");
+        EXPECT_TRUE(Entries(scratch.Path()).empty());
+    }
+}
+
 TEST_F(ZqilCompressTest, UndecidableOverwriteEndsTheRun) {
     Write("files.1", {File("a.txt", "new content", Date)});
     WriteBytes(Out + "\\a.txt", "old");
@@ -712,13 +852,26 @@ TEST_F(ZqilCompressTest, SizeMismatchStopsWritingAndKeepsTheOldTarget) {
     ExpectOnlyOldTarget("a.txt", "old");
 }
 
-TEST_F(ZqilCompressTest, StreamEndingBeforeItsLastByteDoesNotSpin) {
+TEST_F(ZqilCompressTest, StreamMustEndAtItsLastByte) {
+    // Each damage leaves the file's size as recorded; only the stream's end shows it.
     const std::string content = Text(30000, 2);
-    Write("files.1", {File("a.txt", content, Date), File("b.txt", "B", Date)});
-    const Integer end = Integer(ReadBytes(ArchivePath).size()) - 1;
-    PatchHeader(ArchivePath, 5, [end](TFileHeaderRec& h) { h.LastBytePos = end; });
-    Extract({Folder + "a.txt"});
-    EXPECT_EQ(ReadBytes(Out + "\\a.txt"), content);
+    const struct {
+        const char* Name;
+        Integer LastByteShift; // from the stream's real last byte; INT_MAX: the archive's last byte
+    } damages[] = {{"checksum missing", -4}, {"last checksum byte missing", -1}, {"stream ends early", INT_MAX}};
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.Name);
+        Write("files.1", {File("a.txt", content, Date), File("b.txt", "B", Date)});
+        const Integer end = Integer(ReadBytes(ArchivePath).size()) - 1;
+        PatchHeader(ArchivePath, 5, [&](TFileHeaderRec& h) {
+            h.LastBytePos = damage.LastByteShift == INT_MAX ? end : h.LastBytePos + damage.LastByteShift;
+        });
+        WriteBytes(Out + "\\a.txt", "old");
+        EXPECT_EQ(ExtractFails({Folder + "a.txt"}),
+                  "The decompressed file's size does not match with the actual size of the file.  The file is " +
+                      Folder + "a.txt");
+        ExpectOnlyOldTarget("a.txt", "old");
+    }
 }
 
 TEST_F(ZqilCompressTest, PresetDictionaryStreamDoesNotSpin) {

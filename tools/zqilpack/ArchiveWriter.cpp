@@ -68,6 +68,9 @@ std::vector<TFileHeaderRec> WriteArchive(const std::string& fileName, const std:
 
     std::vector<TFileHeaderRec> headers;
     for (const TArchiveFile& file : files) {
+        // The reader refuses a header whose stored path is blank.
+        if (Trim(file.StoredPath).empty())
+            Refuse("a stored path is blank");
         if (file.StoredPath.size() > 103 || file.FileVersion.size() > 23)
             Refuse("the stored path or version of " + file.StoredPath + " is too long");
         const Int64 headerPos = Int64(archive.size());

@@ -1,10 +1,12 @@
-// Helpers for the archive tests and benchmark: file dates and bytes on the real file system.
+// Helpers for the archive tests and benchmark: file dates and bytes on the real file system, and
+// the files an archive is written from.
 #pragma once
 
 #include "platform/rtl/FileTime.h"
 #include "platform/rtl/Types.h"
 #include "tests/support/Content.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/zqilpack/ArchiveWriter.h"
 
 #include <windows.h>
 
@@ -40,6 +42,15 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+inline TArchiveFile Stored(const std::string& storedPath, std::string content, TDateTime date = 0, Integer id = 0) {
+    TArchiveFile file;
+    file.StoredPath = storedPath;
+    file.Content = std::move(content);
+    file.FileDate = date;
+    file.FileID = id;
+    return file;
 }
 
 } // namespace fixture
