@@ -6,6 +6,7 @@
 #include "platform/rtl/ProgramPath.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
+#include "platform/rtl/FileVersionInfo.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/Strings.h"
@@ -257,11 +258,11 @@ void TVersionResource::ReadVersionInfo() {
     if (resourceSize == 0)
         return;
     DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(FReadFile.c_str(), &handle);
+    const DWORD size = FileVersionInfo::Size(FReadFile.c_str(), &handle);
     if (size == 0 || size > MaxVersionInfoSize)
         return;
     std::vector<char> block(size);
-    if (!GetFileVersionInfoA(FReadFile.c_str(), handle, size, block.data()))
+    if (!FileVersionInfo::Read(FReadFile.c_str(), handle, size, block.data()))
         return;
     // The version API converts texts into the room behind the root block, as long as the root
     // says it is: a root longer than the resource would have it write past the buffer.
@@ -276,7 +277,7 @@ void TVersionResource::ParseVersionInfo(const void* block, size_t size) {
     // Whether the answer to a query lies inside the block with at least `needed` bytes.
     auto query = [&](const std::string& path, const Byte*& value, UINT& length, size_t needed) {
         void* answer = nullptr;
-        if (!VerQueryValueA(const_cast<void*>(block), path.c_str(), &answer, &length))
+        if (!FileVersionInfo::Query(block, path.c_str(), &answer, &length))
             return false;
         value = static_cast<const Byte*>(answer);
         return value >= begin && value < end && size_t(end - value) >= needed;

@@ -5,6 +5,7 @@
 #include "installer/cmp_TVersion.h"
 #include "platform/crashreport/CrashReport.h"
 #include "platform/rtl/Halt.h"
+#include "platform/rtl/SystemLibrary.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CallbackBoundary.h"
 #include "setup/HXStrUtils.h"
@@ -32,6 +33,7 @@ const TUnitEntry Units[] = {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    SearchDllsInSystemFolderOnly();
     InitializeUnits(Units, int(std::size(Units)));
     // Nothing reaches the program block from the road: a failure here is in making the form.
     const bool ran = CallbackBoundary(

@@ -269,6 +269,47 @@ TEST_F(Road, WritesRunsWaitsAndDeletesInATemporaryFolderWithBlanks) {
     EXPECT_EQ(fs::is_empty(Temp), true);
 }
 
+TEST_F(Road, VersionDllPlantedBesideTheProgramIsNeverCalledByIt) {
+    // With version=n,b (set for this test's processes when they start: Wine reads it from there)
+    // Wine looks for a version.dll beside the program before its own, as Windows does.
+    char overrides[256] = {};
+    GetEnvironmentVariableA("WINEDLLOVERRIDES", overrides, sizeof overrides);
+    const bool underWine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    ASSERT_TRUE(!underWine || std::string(overrides).find("version=n,b") != std::string::npos) << overrides;
+
+    // The planted DLL notes its callers (checked here under its own name: for a load by the
+    // name version.dll this process would get Wine's own).
+    const std::string planted = ProgramFolder() + "planted_version.dll";
+    const std::string ownCalls = ProgramFolder() + "planted VERSION.dll calls";
+    fs::remove(ownCalls);
+    const HMODULE loaded = LoadLibraryA(planted.c_str());
+    ASSERT_NE(loaded, nullptr) << planted;
+    using TSize = DWORD WINAPI(LPCSTR, LPDWORD);
+    DWORD ignored = 0;
+    reinterpret_cast<TSize*>(reinterpret_cast<void*>(GetProcAddress(loaded, "GetFileVersionInfoSizeA")))(
+        planted.c_str(), &ignored);
+    FreeLibrary(loaded);
+    EXPECT_NE(ReadFile(ownCalls).find("PdxSetup_e2e_test.exe"), std::string::npos) << "the DLL noted no caller";
+
+    // A downloads folder holding the program and the planted DLL. Wine's own user32 loads
+    // version.dll by name when it starts (Windows' does not), so that the DLL is loaded proves
+    // nothing here: what counts is that no call of the program reaches it.
+    const std::string downloads = fs::path(Temp).parent_path().parent_path().string() + "\\downloads\\";
+    fs::create_directories(downloads);
+    fs::copy_file(SetupExe(), downloads + "PdxSetup.exe");
+    fs::copy_file(planted, downloads + "VERSION.dll");
+    TSetupRun run(downloads + "PdxSetup.exe", Environment());
+    if (WaitForTool(run)) {
+        ExpectPayloadInTemp();
+        SetEvent(Release);
+    }
+    EXPECT_EQ(run.WaitForEnd(), 0u);
+    ExpectNoPayloadInTemp();
+    const std::string calls = ReadFile(downloads + "planted VERSION.dll calls");
+    EXPECT_EQ(calls.find("PdxSetup.exe"), std::string::npos) << "the program called the planted VERSION.dll:\n"
+                                                             << calls;
+}
+
 TEST_F(Road, ToolThatCannotBeWrittenEndsInTheErrorBoxAndKeepsTheOtherFiles) {
     // A folder of the tool's name: its file cannot be created, so it cannot be started.
     fs::create_directory(Temp + "PdxUpdater.exe");

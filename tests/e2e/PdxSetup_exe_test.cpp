@@ -41,7 +41,7 @@ T At(const std::string& bytes, size_t offset) {
     return value;
 }
 
-TEST(PdxSetupExe, IsA32BitGuiProgramImportingOnlySystemLibraries) {
+TEST(PdxSetupExe, IsA32BitGuiProgramImportingOnlyDllsAlwaysTakenFromTheSystemFolder) {
     const std::string image = ReadFile(ShippedExe());
     ASSERT_GT(image.size(), 1024u) << ShippedExe();
     const auto nt = At<LONG>(image, offsetof(IMAGE_DOS_HEADER, e_lfanew));
@@ -73,11 +73,15 @@ TEST(PdxSetupExe, IsA32BitGuiProgramImportingOnlySystemLibraries) {
         imports.push_back(CharLowerA(std::string(image.c_str() + name).data()));
     }
     EXPECT_FALSE(imports.empty());
-    const std::vector<std::string> system = {"kernel32.dll", "user32.dll", "msvcrt.dll", "ole32.dll",
-                                             "version.dll", "advapi32.dll", "gdi32.dll", "shell32.dll"};
+    // The DLLs that Windows always takes from its system folder: any other one would be looked
+    // for beside the program first, before any code of ours can say otherwise.
+    const std::vector<std::string> alwaysFromSystem = {
+        "kernel32.dll", "user32.dll",   "gdi32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll",
+        "shell32.dll",  "msvcrt.dll",   "comdlg32.dll", "shlwapi.dll", "imagehlp.dll", "psapi.dll",
+        "setupapi.dll", "rpcrt4.dll",   "ws2_32.dll", "imm32.dll", "comctl32.dll"};
     for (const std::string& dll : imports)
-        EXPECT_NE(std::find(system.begin(), system.end(), dll), system.end())
-            << dll << " is no system library: it would have to stand beside the program";
+        EXPECT_NE(std::find(alwaysFromSystem.begin(), alwaysFromSystem.end(), dll), alwaysFromSystem.end())
+            << dll << " is not always loaded from the system folder: a copy beside the program would be taken";
 }
 
 std::string VersionString(const std::vector<char>& info, const std::string& name) {
