@@ -31,3 +31,14 @@ TEST(CloseHandleLE, AFailedCloseRaisesUnlessTold) {
         EXPECT_EQ(e.Subject, "");
     }
 }
+
+TEST(FileMasks, StartUpFillsThemAndShutDownEmptiesThem) {
+    dFilfunL::Initialize();
+    EXPECT_EQ(Mask83, "????????.???");
+    EXPECT_EQ(Mask84, "????????.????");
+    EXPECT_EQ(Mask4, "????");
+    EXPECT_EQ(Mask21, std::string(21, '?'));
+    EXPECT_TRUE(MasksReady);
+    dFilfunL::Finalize();
+    EXPECT_EQ(Mask83 + Mask84 + Mask4 + Mask21, "");
+}

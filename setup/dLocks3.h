@@ -1,0 +1,15 @@
+// Three critical sections made at start-up for later parts of the program.
+#pragma once
+
+#include "platform/rtl/Handles.h"
+
+#include <array>
+#include <optional>
+
+extern std::array<std::optional<TCriticalSection>, 3> Locks3;
+
+namespace dLocks3 {
+// Makes the sections in order; Finalize deletes them in reverse.
+void Initialize();
+void Finalize();
+} // namespace dLocks3

@@ -1,0 +1,2 @@
+/* A DLL needs one object; the version resource is the point. */
+int VersionTextFixture;
