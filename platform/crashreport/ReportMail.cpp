@@ -1,12 +1,14 @@
 #include "platform/crashreport/ReportMail.h"
 
 #include "platform/rtl/Handles.h"
+#include "platform/rtl/SystemLibrary.h"
 
 #include <windows.h>
 #include <mapi.h>
 #include <shellapi.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace ReportMail {
 
@@ -78,23 +80,11 @@ bool MapiOffered() {
            type == REG_SZ && std::string(value) == "1";
 }
 
-// By its full path: a DLL of that name beside the program must never be the one loaded.
-TModuleHandle LoadFromSystemFolder(const std::string& name) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return TModuleHandle();
-    return TModuleHandle(LoadLibraryA((std::string(folder, length) + "\\" + name).c_str()));
-}
-
 bool SendByMapi(THandle owner, const std::string& recipient, const std::string& subject, const std::string& body) {
     if (!MapiOffered())
         return false;
-    const TModuleHandle mapi = LoadFromSystemFolder("mapi32.dll");
-    const auto sendMail =
-        mapi ? reinterpret_cast<LPMAPISENDMAIL>(
-                   reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(mapi.Get()), "MAPISendMail")))
-             : nullptr;
+    // From the system folder: a mapi32.dll beside the program must never be the one loaded.
+    const auto sendMail = SystemFunction<std::remove_pointer_t<LPMAPISENDMAIL>>("mapi32.dll", "MAPISendMail");
     if (!sendMail)
         return false;
     std::string name = recipient, address = "SMTP:" + recipient, subjectText = subject, bodyText = body;
