@@ -115,8 +115,17 @@ TEST_F(CrashReporter, ExceptionFromATimerHandlerShowsTheDialogAndTheApplicationG
     EXPECT_EQ(FileContent(ReportFile()), shown);
 }
 
-TEST_F(CrashReporter, AccessViolationInAWindowProcedureShowsTheDialogAndEndsTheProgram) {
-    TChild child(Child(), "window-av");
+// A structured exception that nothing handles, in a window procedure or on another thread.
+struct TStructuredCase {
+    const char* Name;
+    const char* Mode;
+    bool OnMainThread;
+};
+
+class StructuredException : public CrashReporter, public testing::WithParamInterface<TStructuredCase> {};
+
+TEST_P(StructuredException, ShowsTheDialogAndEndsTheProgramWithItsCode) {
+    TChild child(Child(), GetParam().Mode);
     const HWND dialog = child.AwaitDialog();
     ASSERT_NE(dialog, nullptr);
     const std::string text = MessageBoxReader::BoxText(dialog);
@@ -130,7 +139,17 @@ TEST_F(CrashReporter, AccessViolationInAWindowProcedureShowsTheDialogAndEndsTheP
     EXPECT_NE(report.find("exception class   : EAccessViolation\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("exception address : 00"), std::string::npos) << report;
     EXPECT_NE(report.find(" crash_child.exe + "), std::string::npos) << report;
+    const size_t thread = report.find("thread            : ");
+    ASSERT_NE(thread, std::string::npos) << report;
+    EXPECT_EQ(report.substr(thread, report.find("\r\n", thread) - thread).ends_with(" (main thread)"),
+              GetParam().OnMainThread)
+        << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, StructuredException,
+                         testing::Values(TStructuredCase{"InAWindowProcedure", "window-av", true},
+                                         TStructuredCase{"OnAnotherThread", "thread-av", false}),
+                         [](const testing::TestParamInfo<TStructuredCase>& info) { return info.param.Name; });
 
 TEST_F(CrashReporter, AnotherThreadDoesNotAdvanceWhileTheDialogIsShown) {
     const std::string name = "crashreport_beat_" + std::to_string(GetCurrentProcessId());

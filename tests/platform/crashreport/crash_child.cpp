@@ -1,6 +1,7 @@
 // A program with the crash reporter installed, meeting the fault its command line names:
 //   timer               a timer handler raises; after the dialog the program goes on to its end
 //   window-av           a window procedure writes to address 0
+//   thread-av           another thread writes to address 0
 //   thread EVENT        a timer handler raises while another thread sets the named event every
 //                       few milliseconds; the program runs on until it is ended
 #include "platform/crashreport/CrashReport.h"
@@ -31,6 +32,11 @@ LRESULT CALLBACK FaultingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
             return DefWindowProcA(window, msg, wParam, lParam);
         },
         LRESULT(0));
+}
+
+DWORD WINAPI Fault(void*) {
+    *reinterpret_cast<volatile int*>(NoAddress) = 1;
+    return 0;
 }
 
 void FaultInWindowProcedure() {
@@ -76,6 +82,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         RaiseFromTimer(true);
     } else if (mode == "window-av") {
         FaultInWindowProcedure();
+    } else if (mode == "thread-av") {
+        const HANDLE thread = CreateThread(nullptr, 0, Fault, nullptr, 0, nullptr);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
     } else if (mode == "thread" && __argc > 2) {
         CloseHandle(CreateThread(nullptr, 0, Beat, OpenEventA(EVENT_MODIFY_STATE, FALSE, __argv[2]), 0, nullptr));
         RaiseFromTimer(false);
