@@ -1,6 +1,7 @@
 // The shipped PdxSetup.exe as a file: its kind, its imports, its version resource and its
 // form data.
 #include "platform/vcl/ResourceStream.h"
+#include "setup/dversion.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ProgramPath.h"
 
@@ -91,6 +92,13 @@ std::string VersionString(const std::vector<char>& info, const std::string& name
     if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
         return "<missing>";
     return std::string(value, length).c_str();
+}
+
+// What the program's start-up makes its OwnVersionText of: version 1.0.0.8, a build of 8.
+TEST(PdxSetupExe, OwnVersionTextIsTheTwoPartFormOfABeta) {
+    EXPECT_EQ(GetFileVersionText(ShippedExe(), "Undefined"), "1.00");
+    EXPECT_FALSE(VersionIsAlpha);
+    EXPECT_TRUE(VersionIsBeta);
 }
 
 TEST(PdxSetupExe, CarriesItsVersionResource) {
