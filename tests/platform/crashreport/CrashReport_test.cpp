@@ -115,11 +115,15 @@ TEST_F(CrashReporter, ExceptionFromATimerHandlerShowsTheDialogAndTheApplicationG
     EXPECT_EQ(FileContent(ReportFile()), shown);
 }
 
-// A structured exception that nothing handles, in a window procedure or on another thread.
+// A structured exception that nothing handles: in a window procedure, on another thread, and
+// one that leaves its thread almost no stack.
 struct TStructuredCase {
     const char* Name;
     const char* Mode;
     bool OnMainThread;
+    const char* ClassName;
+    const char* Text;
+    DWORD Code;
 };
 
 class StructuredException : public CrashReporter, public testing::WithParamInterface<TStructuredCase> {};
@@ -129,14 +133,15 @@ TEST_P(StructuredException, ShowsTheDialogAndEndsTheProgramWithItsCode) {
     const HWND dialog = child.AwaitDialog();
     ASSERT_NE(dialog, nullptr);
     const std::string text = MessageBoxReader::BoxText(dialog);
-    EXPECT_NE(text.find("Access violation at address "), std::string::npos) << text;
-    EXPECT_NE(text.find(". Write of address 00000000"), std::string::npos) << text;
+    EXPECT_NE(text.find(GetParam().Text), std::string::npos) << text;
+    EXPECT_NE(text.find("The application will be closed."), std::string::npos) << text;
     ExpectTheThreeButtons(dialog);
 
     EXPECT_TRUE(MessageBoxReader::PressButton(dialog, "continue application"));
-    EXPECT_EQ(child.AwaitEnd(), DWORD(EXCEPTION_ACCESS_VIOLATION));
+    EXPECT_EQ(child.AwaitEnd(), GetParam().Code);
     const std::string report = FileContent(ReportFile());
-    EXPECT_NE(report.find("exception class   : EAccessViolation\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("exception class   : " + std::string(GetParam().ClassName) + "\r\n"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("exception address : 00"), std::string::npos) << report;
     EXPECT_NE(report.find(" crash_child.exe + "), std::string::npos) << report;
     const size_t thread = report.find("thread            : ");
@@ -147,8 +152,12 @@ TEST_P(StructuredException, ShowsTheDialogAndEndsTheProgramWithItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StructuredException,
-                         testing::Values(TStructuredCase{"InAWindowProcedure", "window-av", true},
-                                         TStructuredCase{"OnAnotherThread", "thread-av", false}),
+                         testing::Values(TStructuredCase{"InAWindowProcedure", "window-av", true, "EAccessViolation",
+                                                         ". Write of address 00000000", EXCEPTION_ACCESS_VIOLATION},
+                                         TStructuredCase{"OnAnotherThread", "thread-av", false, "EAccessViolation",
+                                                         ". Write of address 00000000", EXCEPTION_ACCESS_VIOLATION},
+                                         TStructuredCase{"StackOverflow", "stack-overflow", true, "EStackOverflow",
+                                                         "Stack overflow at address ", EXCEPTION_STACK_OVERFLOW}),
                          [](const testing::TestParamInfo<TStructuredCase>& info) { return info.param.Name; });
 
 TEST_F(CrashReporter, AnotherThreadDoesNotAdvanceWhileTheDialogIsShown) {

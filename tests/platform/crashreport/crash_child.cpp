@@ -2,6 +2,7 @@
 //   timer               a timer handler raises; after the dialog the program goes on to its end
 //   window-av           a window procedure writes to address 0
 //   thread-av           another thread writes to address 0
+//   stack-overflow      a function calls itself without end
 //   thread EVENT        a timer handler raises while another thread sets the named event every
 //                       few milliseconds; the program runs on until it is ended
 #include "platform/crashreport/CrashReport.h"
@@ -32,6 +33,14 @@ LRESULT CALLBACK FaultingProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPara
             return DefWindowProcA(window, msg, wParam, lParam);
         },
         LRESULT(0));
+}
+
+volatile bool Forever = true;
+
+int Deeper(int depth) {
+    volatile char frame[256];
+    frame[0] = char(depth);
+    return Forever ? Deeper(depth + 1) + frame[0] : 0;
 }
 
 DWORD WINAPI Fault(void*) {
@@ -86,6 +95,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         const HANDLE thread = CreateThread(nullptr, 0, Fault, nullptr, 0, nullptr);
         WaitForSingleObject(thread, INFINITE);
         CloseHandle(thread);
+    } else if (mode == "stack-overflow") {
+        Deeper(0);
     } else if (mode == "thread" && __argc > 2) {
         CloseHandle(CreateThread(nullptr, 0, Beat, OpenEventA(EVENT_MODIFY_STATE, FALSE, __argv[2]), 0, nullptr));
         RaiseFromTimer(false);
