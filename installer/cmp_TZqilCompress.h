@@ -235,7 +235,8 @@ private:
     bool InflateCurrentFile();
     void CheckLastByte();
     void ReportBlock(Integer written);
-    // TargetFileName's name part under ExtractDirectory.
+    // TargetFileName's name part (cut at a slash too) under ExtractDirectory; "Cannot create the
+    // file" for a name that names no file of its own there.
     std::string TargetPath();
 
     Byte FOperation = 0;
