@@ -9,13 +9,12 @@
 #include "platform/rtl/FileTime.h"
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/Handles.h"
 #include "platform/rtl/ListError.h"
 #include "platform/rtl/OnExit.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/TargetFile.h"
 #include "platform/vcl/Application.h"
 
-#include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -41,6 +40,16 @@ std::string CannotOpen(const std::string& fileName) {
 
 std::string CannotCreate(const std::string& targetPath) {
     return Format("Cannot create the file %s", {targetPath});
+}
+
+// The target file's failures in the archive's words.
+template <class TAction>
+auto AsArchiveError(const std::string& targetPath, TAction action) {
+    try {
+        return action();
+    } catch (const EFCreateError&) {
+        throw EZqilCompress(CannotCreate(targetPath));
+    }
 }
 
 // The name part of a path: the text after the last backslash, slash or colon (Windows takes a
@@ -185,57 +194,6 @@ void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
 }
 
 // TZqilCompress
-
-// The file being written: a temporary file beside the target, moved over the target only once
-// its content is complete, so a failed extraction leaves the old target as it was. An existing
-// target is held from the start, so one that cannot be replaced is found before any inflating.
-struct TZqilCompress::TTargetFile {
-    explicit TTargetFile(const std::string& targetPath) : TargetPath(targetPath) {
-        Existing.Reset(CreateFileA(targetPath.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!Existing && GetLastError() != ERROR_FILE_NOT_FOUND)
-            throw EZqilCompress(CannotCreate(targetPath));
-        // A fresh name rather than an existing file truncated: the file system then need not
-        // flush the new content early when the file is closed.
-        const std::string folder = ExtractFilePath(targetPath);
-        static Cardinal counter = GetTickCount();
-        for (int attempt = 0; attempt < 1000 && !Handle; ++attempt) {
-            TempPath = folder + Format("zqx%x.tmp", {++counter & 0xFFFFFF});
-            Handle.Reset(CreateFileA(TempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!Handle && GetLastError() != ERROR_FILE_EXISTS)
-                break;
-        }
-        if (!Handle) {
-            TempPath.clear();
-            throw EZqilCompress(CannotCreate(targetPath));
-        }
-    }
-
-    ~TTargetFile() {
-        Handle.Reset();
-        Existing.Reset();
-        if (!TempPath.empty())
-            RemoveFile(TempPath);
-    }
-
-    TTargetFile(const TTargetFile&) = delete;
-    TTargetFile& operator=(const TTargetFile&) = delete;
-
-    // Closes the file and puts it in the target's place.
-    void MoveIntoPlace() {
-        Handle.Reset();
-        Existing.Reset();
-        if (!MoveFileExA(TempPath.c_str(), TargetPath.c_str(), MOVEFILE_REPLACE_EXISTING))
-            throw EZqilCompress(CannotCreate(TargetPath));
-        TempPath.clear();
-    }
-
-    std::string TargetPath;
-    std::string TempPath;
-    TFileHandle Handle;
-    TFileHandle Existing;
-};
 
 TZqilCompress::TZqilCompress(TComponent* owner)
     : TComponent(owner), FFileHeaders(std::make_unique<TFileHeaders>()),
@@ -439,9 +397,10 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
     OpenDiskFile(FArchiveStream, header.FirstVolume == 0 ? 1 : header.FirstVolume, FCompressedFile, ArchiveMode);
     FCurrentDisk = header.FirstVolume;
     ForceDirectories(ExcludeBackslash(ExtractFilePath(targetPath)));
-    TTargetFile target(targetPath);
+    // A target that cannot be replaced is found here, before anything is inflated.
+    const auto target = AsArchiveError(targetPath, [&] { return std::make_unique<TTargetFile>(targetPath); });
     TOnExit closeOutput([this] { FOutputStream.reset(); });
-    FOutputStream = TargetStream(target.Handle.Get());
+    FOutputStream = TargetStream(target->Stream().Handle());
     const Int64 dataPos = Int64(FOffset) + header.DataPos;
     if (header.DataPos < 0 || dataPos >= FArchiveStream->Size())
         throw EZqilCompress(HeadersError);
@@ -450,9 +409,9 @@ void TZqilCompress::ExtractCurrentFile(const std::string& targetPath) {
     if (!ended || FOutputStream->Size() != header.UncompressedSize)
         throw EZqilCompress(SizeMismatch(header));
     // A date outside 1980 to 2107 has no DOS form, and so cannot be set.
-    const bool dated = FileSetDate(target.Handle.Get(), DateTimeToFileDate(header.FileDate));
+    const bool dated = FileSetDate(target->Stream().Handle(), DateTimeToFileDate(header.FileDate));
     FOutputStream.reset();
-    target.MoveIntoPlace();
+    AsArchiveError(targetPath, [&] { target->MoveIntoPlace(); });
     FFileStats.Done = true;
     if (OnStatus)
         OnStatus(this, FFileStats);

@@ -227,7 +227,6 @@ protected:
     virtual std::unique_ptr<TStream> TargetStream(THandle handle);
 
 private:
-    struct TTargetFile;
     void LoadHeaders();
     void ExtractEntry(const std::string& entry);
     void ExtractCurrentFile(const std::string& targetPath);

@@ -4,7 +4,7 @@
 #include "platform/rtl/Filer.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "platform/rtl/WholeFile.h"
+#include "platform/rtl/TargetFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/WholeFile.h"
+#include "platform/rtl/TargetFile.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
 #include "tests/support/Content.h"
