@@ -3,8 +3,7 @@
 #include "platform/crashreport/BugReport.h"
 #include "platform/rtl/FileRoutines.h"
 #include "platform/rtl/FileStream.h"
-
-#include <windows.h>
+#include "platform/rtl/TargetFile.h"
 
 namespace ReportFile {
 
@@ -43,18 +42,9 @@ void Append(const std::string& path, const std::string& report, Cardinal limit) 
         file.WriteBuffer(report.data(), Integer(report.size()));
         return;
     }
-    // Written beside the file and moved over it, so a failed write leaves the old reports.
+    // Written whole beside the file and moved over it, so a failed write leaves the old reports.
     const std::string content = old.substr(KeptFrom(old, old.size() + report.size() - limit)) + report;
-    const std::string temporary = path + ".tmp";
-    {
-        TFileStream file(temporary, fmCreate);
-        file.WriteBuffer(content.data(), Integer(content.size()));
-    }
-    if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        const DWORD error = GetLastError();
-        RemoveFile(temporary);
-        throw EInOutError(SysErrorMessage(error), Integer(error));
-    }
+    WriteWholeFile(path, [&content](TStream& file) { file.WriteBuffer(content.data(), Integer(content.size())); });
 }
 
 } // namespace ReportFile
