@@ -8,12 +8,10 @@
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/FileVersionInfo.h"
 #include "platform/rtl/Filer.h"
-#include "platform/rtl/Handles.h"
 #include "platform/rtl/Strings.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -107,96 +105,6 @@ std::string FourHexDigits(Word value) {
     return text;
 }
 
-// A version block's length is a 16-bit field; even with the room the version API adds for
-// converted texts, a real answer stays far below this.
-constexpr DWORD MaxVersionInfoSize = 256 * 1024;
-
-constexpr DWORD FixedInfoSignature = 0xFEEF04BD;
-
-// The size of the file's version resource when the file maps as an image and the resource lies
-// wholly inside the mapping; 0 otherwise. The version API copies the resource by its recorded
-// size without looking where the file ends.
-DWORD MappedVersionResourceSize(const std::string& file) {
-    if (file.empty())
-        return 0;
-    const TModuleHandle owner(LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-    if (!owner)
-        return 0;
-    const auto module = static_cast<HMODULE>(owner.Get());
-    HRSRC resource = FindResourceExA(module, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1),
-                                     MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-    if (!resource)
-        resource = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
-    if (!resource)
-        return 0;
-    const DWORD size = SizeofResource(module, resource);
-    HGLOBAL loaded = LoadResource(module, resource);
-    const auto* data = static_cast<const Byte*>(loaded ? LockResource(loaded) : nullptr);
-    MEMORY_BASIC_INFORMATION region{};
-    if (!data || size == 0 || VirtualQuery(data, &region, sizeof region) != sizeof region ||
-        region.State != MEM_COMMIT)
-        return 0;
-    const auto* regionEnd = static_cast<const Byte*>(region.BaseAddress) + region.RegionSize;
-    return size_t(regionEnd - data) >= size ? size : 0;
-}
-
-Word ReadWord(const Byte* at) {
-    return Word(at[0] | at[1] << 8);
-}
-
-size_t RootLength(const Byte* block, size_t size) {
-    return size >= 2 ? ReadWord(block) : 0;
-}
-
-size_t AlignToDword(size_t offset) {
-    return (offset + 3) & ~size_t(3);
-}
-
-// Whether the block at `block` keeps within `room` bytes: its length, its zero-terminated key and
-// (for a text value) a terminated text inside it, and the same for its children down to the depth
-// that the queries reach. The version API trusts all of it. A block whose third word is a key
-// character is of the 16-bit kind, with single-byte keys and no type word.
-bool BlockIsSound(const Byte* block, size_t room, bool wide, int depth) {
-    const size_t header = wide ? 6 : 4;
-    const size_t charSize = wide ? 2 : 1;
-    if (room < header + charSize)
-        return false;
-    const size_t length = ReadWord(block);
-    if (length < header + charSize || length > room)
-        return false;
-    size_t offset = header;
-    for (;; offset += charSize) {
-        if (offset + charSize > length)
-            return false;
-        if (block[offset] == 0 && (!wide || block[offset + 1] == 0))
-            break;
-    }
-    offset = AlignToDword(offset + charSize);
-    const size_t valueLength = ReadWord(block + 2);
-    const bool text = wide && ReadWord(block + 4) == 1;
-    if (text && valueLength > 0) {
-        size_t at = offset;
-        while (at + 2 <= length && (block[at] != 0 || block[at + 1] != 0))
-            at += 2;
-        if (at + 2 > length)
-            return false;
-    }
-    if (depth == 0)
-        return true;
-    for (offset = AlignToDword(offset + valueLength * (text ? 2 : 1)); offset < length;) {
-        const size_t childRoom = length - offset;
-        if (!BlockIsSound(block + offset, childRoom, wide, depth - 1))
-            return false;
-        offset = AlignToDword(offset + ReadWord(block + offset));
-    }
-    return true;
-}
-
-// The root, its tables, their blocks and their values: the deepest path the reader asks for.
-bool BlockIsSound(const Byte* block, size_t size) {
-    return size >= 6 && BlockIsSound(block, size, block[4] < ' ', 3);
-}
-
 // A value outside a table (kept by the property after its setter refused it) cannot be written.
 constexpr TEnumNames<TLanguage, TLanguageEntry> LanguageNames(Languages);
 constexpr TEnumNames<TCharacterSet, TCharacterSetEntry> CharacterSetNames(CharacterSets);
@@ -254,46 +162,22 @@ void TVersionResource::ClearVersionInfo() {
 
 void TVersionResource::ReadVersionInfo() {
     ClearVersionInfo();
-    const DWORD resourceSize = MappedVersionResourceSize(FReadFile);
-    if (resourceSize == 0)
-        return;
-    DWORD handle = 0;
-    const DWORD size = FileVersionInfo::Size(FReadFile.c_str(), &handle);
-    if (size == 0 || size > MaxVersionInfoSize)
-        return;
-    std::vector<char> block(size);
-    if (!FileVersionInfo::Read(FReadFile.c_str(), handle, size, block.data()))
-        return;
-    // The version API converts texts into the room behind the root block, as long as the root
-    // says it is: a root longer than the resource would have it write past the buffer.
-    const auto* bytes = reinterpret_cast<const Byte*>(block.data());
-    if (RootLength(bytes, size) <= resourceSize && BlockIsSound(bytes, std::min<size_t>(resourceSize, size)))
-        ParseVersionInfo(block.data(), size);
+    const std::vector<char> block = FileVersionInfo::Fetch(FReadFile);
+    if (!block.empty())
+        ParseVersionInfo(block.data(), block.size());
 }
 
 void TVersionResource::ParseVersionInfo(const void* block, size_t size) {
-    const Byte* const begin = static_cast<const Byte*>(block);
-    const Byte* const end = begin + size;
-    // Whether the answer to a query lies inside the block with at least `needed` bytes.
-    auto query = [&](const std::string& path, const Byte*& value, UINT& length, size_t needed) {
-        void* answer = nullptr;
-        if (!FileVersionInfo::Query(block, path.c_str(), &answer, &length))
-            return false;
-        value = static_cast<const Byte*>(answer);
-        return value >= begin && value < end && size_t(end - value) >= needed;
-    };
-    const Byte* value = nullptr;
-    UINT length = 0;
-    if (!query("\\", value, length, sizeof(VS_FIXEDFILEINFO)) || length < sizeof(VS_FIXEDFILEINFO))
-        return;
+    const FileVersionInfo::TBlock fetched{static_cast<const char*>(block), size};
     VS_FIXEDFILEINFO fixed;
-    std::memcpy(&fixed, value, sizeof fixed);
-    if (fixed.dwSignature != FixedInfoSignature)
+    if (!FileVersionInfo::FixedInfo(fetched, fixed))
         return;
+    const char* value = nullptr;
+    unsigned length = 0;
     TVersionInfo& info = *FReadInfo;
 
-    if (query("\\VarFileInfo\\Translation", value, length, 4) && length == 4)
-        info.FTranslationLanguage = Word(value[0] | value[1] << 8) & 0x3FF;
+    if (FileVersionInfo::Query(fetched, "\\VarFileInfo\\Translation", value, length, 4) && length == 4)
+        info.FTranslationLanguage = Word(Byte(value[0]) | Byte(value[1]) << 8) & 0x3FF;
     info.FileVersion = VersionText(fixed.dwFileVersionMS, fixed.dwFileVersionLS);
     info.ProductVersion = VersionText(fixed.dwProductVersionMS, fixed.dwProductVersionLS);
     info.FileOS = TextOf(FileOSTexts, fixed.dwFileOS);
@@ -319,10 +203,8 @@ void TVersionResource::ParseVersionInfo(const void* block, size_t size) {
         {"SpecialBuild", &TVersionInfo::SpecialBuild},
     };
     for (const auto& [name, field] : strings)
-        if (query(prefix + name, value, length, 0)) {
-            const char* text = reinterpret_cast<const char*>(value);
-            info.*field = std::string(text, strnlen(text, size_t(end - value)));
-        }
+        if (FileVersionInfo::Query(fetched, (prefix + name).c_str(), value, length, 0))
+            info.*field = std::string(value, strnlen(value, size_t(fetched.End() - value)));
 }
 
 Byte TVersionResource::CompareVersionStrings(const std::string& Version1, const std::string& Version2) {

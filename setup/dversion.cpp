@@ -17,18 +17,8 @@ namespace {
 
 // The fixed file information of the file's version resource; false when there is none.
 bool ReadFixedFileInfo(const std::string& fileName, VS_FIXEDFILEINFO& fixed) {
-    DWORD handle = 0;
-    const DWORD size = FileVersionInfo::Size(fileName.c_str(), &handle);
-    if (size == 0)
-        return false;
-    std::vector<char> block(size);
-    void* value = nullptr;
-    UINT length = 0;
-    if (!FileVersionInfo::Read(fileName.c_str(), handle, size, block.data()) ||
-        !FileVersionInfo::Query(block.data(), "\\", &value, &length) || length < sizeof fixed)
-        return false;
-    fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
-    return true;
+    const std::vector<char> block = FileVersionInfo::Fetch(fileName);
+    return !block.empty() && FileVersionInfo::FixedInfo({block.data(), block.size()}, fixed);
 }
 
 } // namespace
