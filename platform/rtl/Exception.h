@@ -14,15 +14,18 @@ public:
     void SetMessage(std::string message) { FMessage = std::move(message); }
     Integer HelpContext() const { return FHelpContext; }
     void SetHelpContext(Integer helpContext) { FHelpContext = helpContext; }
-    // The code address at which the error object was made, that is, where it was raised.
+    // The code address of the throw that raised the error, inside the raising function
+    // (every throw records it); nullptr for an error that has not been raised.
     const void* ExceptAddr() const { return FExceptAddr; }
 
     const char* what() const noexcept override { return FMessage.c_str(); }
 
 private:
+    friend struct TRaiseSite;
+
     std::string FMessage;
     Integer FHelpContext;
-    const void* FExceptAddr;
+    const void* FExceptAddr = nullptr;
 };
 
 // File and folder errors of the run time, with the system's error code.

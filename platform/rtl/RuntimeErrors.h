@@ -23,3 +23,10 @@ class EZeroDivide : public Exception {
 public:
     using Exception::Exception;
 };
+
+// "Out of memory": raised by every allocation that the heap cannot serve, in place of the
+// C++ library's std::bad_alloc.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory() : Exception("Out of memory") {}
+};

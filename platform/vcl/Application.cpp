@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/rtl/Abort.h"
 #include "platform/rtl/Halt.h"
 #include "platform/rtl/ProgramPath.h"
 #include "platform/vcl/CallbackBoundary.h"
@@ -18,6 +19,17 @@ const char AppWindowClass[] = "TApplication";
 
 LRESULT CALLBACK AppWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallbackBoundary([&] { return DefWindowProcA(window, msg, wParam, lParam); }, LRESULT(0));
+}
+
+// The silent abort ends what it ended and says nothing.
+bool IsSilentAbort(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 std::string UpperCase(std::string text) {
@@ -127,6 +139,8 @@ void TApplication::ShowException(const Exception& e) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
+    if (IsSilentAbort(error))
+        return;
     if (OnException) {
         OnException(this, error);
         return;

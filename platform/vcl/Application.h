@@ -46,8 +46,8 @@ public:
     // Shows an exception that reached the application, in a box with the title as caption.
     void ShowException(const Exception& e);
     // What every window procedure and callback hands a caught exception to: nothing may
-    // unwind into the system's frames. The exception goes to OnException when one is assigned,
-    // else it is shown.
+    // unwind into the system's frames. The silent EAbort is dropped; any other exception goes
+    // to OnException when one is assigned, else it is shown.
     void HandleException(std::exception_ptr error);
 
     // Takes the exceptions that reach the application in place of ShowException (a crash

@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/rtl/Abort.h"
 #include "platform/vcl/CallbackBoundary.h"
 #include "platform/vcl/Timer.h"
 
@@ -9,7 +10,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -53,6 +56,34 @@ TEST(Application, CallbackBoundaryAnswersTheBodysResultOrShowsWhatItRaised) {
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(box.Caption, "Boundary test");
     EXPECT_EQ(box.Text, "foreign");
+}
+
+// The silent abort reaches the application's handling and shows nothing; the next error does.
+TEST(Application, SilentAbortShowsNothing) {
+    Application->Initialize();
+    std::vector<std::string> shown;
+    std::atomic<bool> done = false;
+    std::thread inspector([&] {
+        for (HWND last = nullptr; !done; Sleep(20))
+            if (HWND box = MessageBoxReader::ShownBoxOf(GetCurrentProcessId()); box && box != last) {
+                shown.push_back(MessageBoxReader::BoxText(box));
+                MessageBoxReader::PressOk(box);
+                last = box;
+            }
+    });
+    Application->HandleException(std::make_exception_ptr(EAbort()));
+    Application->HandleException(std::make_exception_ptr(Exception("shown")));
+    done = true;
+    inspector.join();
+    EXPECT_EQ(shown, std::vector<std::string>{"shown"});
+
+    // Nor does it reach a handler that takes the application's exceptions.
+    int handled = 0;
+    Application->OnException = [&](TObject*, std::exception_ptr) { ++handled; };
+    Application->HandleException(std::make_exception_ptr(EAbort()));
+    Application->HandleException(std::make_exception_ptr(Exception("handled")));
+    Application->OnException = nullptr;
+    EXPECT_EQ(handled, 1);
 }
 
 // Last in this program: the application stays flagged.

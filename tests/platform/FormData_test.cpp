@@ -347,7 +347,7 @@ std::string NestedForm(Integer levels) {
     w.BeginComponent("TRoot", "Root");
     w.EndProperties();
     for (Integer i = 1; i < levels; ++i) {
-        w.BeginComponent("TWidget", "W" + std::to_string(i));
+        w.BeginComponent("TWidget", "W");
         w.EndProperties();
     }
     for (Integer i = 0; i < levels; ++i)

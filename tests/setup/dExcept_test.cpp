@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <cstdio>
 
@@ -47,6 +49,45 @@ TEST(ExceptAddrText, EmptyOutsideAHandlerAndTheRaiseAddressInside) {
         EXPECT_EQ(EhxInOutError("made in a handler").AddrText, expected);
     }
     EXPECT_EQ(EhxInOutError("made outside").AddrText, "");
+}
+
+// Two raising functions; each marks where its throw begins. The errors' constructors are out
+// of line, as the run time's are.
+const void* HereStart = nullptr;
+const void* ThereStart = nullptr;
+
+[[gnu::noinline]] void RaiseHere() {
+    HereStart = &&raise;
+raise:
+    throw EReadError();
+}
+
+[[gnu::noinline]] void RaiseThere() {
+    ThereStart = &&raise;
+raise:
+    throw ERangeError();
+}
+
+uintptr_t RaisedAt(void (*raise)()) {
+    try {
+        raise();
+    } catch (const Exception&) {
+        unsigned addr = 0;
+        EXPECT_EQ(std::sscanf(ExceptAddrText().c_str(), "(Addr : %x)", &addr), 1) << ExceptAddrText();
+        return addr;
+    }
+    return 0;
+}
+
+TEST(ExceptAddrText, EachRaiseSiteGivesItsOwnAddressInsideTheRaisingFunction) {
+    const uintptr_t here = RaisedAt(RaiseHere);
+    const uintptr_t there = RaisedAt(RaiseThere);
+    EXPECT_NE(here, there);
+    for (auto [addr, start] : {std::pair{here, HereStart}, std::pair{there, ThereStart}}) {
+        const uintptr_t from = reinterpret_cast<uintptr_t>(start);
+        EXPECT_GT(addr, from);
+        EXPECT_LT(addr, from + 128) << "the address lies beyond the throw";
+    }
 }
 
 TEST(EhxInOutError, NamedConstructorsFillTheirFields) {
