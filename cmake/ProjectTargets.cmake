@@ -33,6 +33,12 @@ function(pdx_executable name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS})
 endfunction()
 
+# A test program passes only when GoogleTest printed its closing summary and no failure: a
+# program that dies before the summary fails even when Wine hands back an exit code of 0.
+set(PDX_GTEST_VERDICT
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+
 # One test executable, run by CTest through the emulator (when cross-compiling: Wine in the
 # build's prefix). A case that pdx_small_disk_case named for it runs in a CTest entry of its
 # own, <name>_full_disk.
@@ -50,7 +56,7 @@ function(pdx_test name)
     else()
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} ${PDX_GTEST_VERDICT})
 endfunction()
 
 # Every <unit>_test.cpp of the folder becomes its own test, linked with the given libraries;
@@ -79,7 +85,8 @@ endfunction()
 
 function(pdx_small_disk_test entry test case timeout)
     add_test(NAME ${entry} COMMAND ${test} --gtest_filter=${case} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${entry} PROPERTIES TIMEOUT ${timeout} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    set_tests_properties(${entry} PROPERTIES TIMEOUT ${timeout} ${PDX_GTEST_VERDICT}
+        SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     if(CMAKE_HOST_UNIX)
         set(dir ${CMAKE_CURRENT_BINARY_DIR}/${entry})
         set(script ${PROJECT_SOURCE_DIR}/cmake/small-disk.sh)
