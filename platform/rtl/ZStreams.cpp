@@ -151,6 +151,10 @@ Int64 TDecompressionStream::Seek(Int64 offset, TSeekOrigin origin) {
     throw EDecompressionError();
 }
 
+Cardinal TDecompressionStream::FailureCode() const {
+    return FState->Source.FailureCode();
+}
+
 void TDecompressionStream::SetSize(Int64) {
     throw EDecompressionError();
 }

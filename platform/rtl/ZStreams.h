@@ -53,6 +53,8 @@ public:
     Integer Write(const void* buffer, Integer count) override;
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     void SetSize(Int64 size) override;
+    // The source's: a read that fell short through its failure carries its code.
+    Cardinal FailureCode() const override;
 
 private:
     struct State;

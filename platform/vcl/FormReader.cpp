@@ -18,7 +18,7 @@ public:
         FLeft -= std::max(n, 0);
         return n;
     }
-    Integer Write(const void*, Integer) override { return 0; }
+    Integer Write(const void*, Integer) override { throw EWriteError(); }
     Int64 Seek(Int64 offset, TSeekOrigin origin) override {
         if (offset != 0 || origin != TSeekOrigin::soCurrent)
             throw EReadError("Stream read error");
@@ -26,11 +26,12 @@ public:
     }
     Int64 Size() override { return FCount; }
     void SetSize(Int64) override { throw EReadError("Stream read error"); }
+    Cardinal FailureCode() const override { return FSource.FailureCode(); }
 
     // Steps over what the property left unread.
     void SkipRest() {
-        if (FLeft > 0 && FSource.Seek(FLeft, TSeekOrigin::soCurrent) < 0)
-            throw EReadError();
+        if (FLeft > 0)
+            FSource.Seek(FLeft, TSeekOrigin::soCurrent);
         FLeft = 0;
     }
 

@@ -1,7 +1,7 @@
 #include "platform/rtl/MemoryStream.h"
 #include "platform/rtl/ZStreams.h"
+#include "tests/support/Content.h"
 #include "tests/support/FaultyStream.h"
-#include "tests/support/MessageOf.h"
 #include "tests/support/MessageOf.h"
 
 #include <gtest/gtest.h>
@@ -186,5 +186,20 @@ TEST(ZStreams, FinishOfTheInflaterRequiresTheStreamsEndWithItsChecksum) {
                   }),
                   c.Sound ? "(nothing raised)" : "Error")
             << c.Name;
+    }
+}
+
+TEST(ZStreams, AReadThatTheSourceFailsCarriesTheSourcesCode) {
+    // Incompressible, so that the inflater reads its source more than once.
+    const std::string content = Noise(200000, 3);
+    TFaultyStream source(Deflate(content, TCompressionLevel::clMax), TFaultyStream::TCall::Read, 2);
+    TDecompressionStream inflater(source);
+    std::string out(content.size(), '\0');
+    try {
+        inflater.ReadBuffer(out.data(), Integer(out.size()));
+        FAIL() << "read past the failure";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_EQ(e.ErrorCode, Cardinal(ERROR_READ_FAULT));
     }
 }
