@@ -6,6 +6,8 @@
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/TargetFile.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* CompressionNameList[] = {"clNone", "clFastest", "clDefault", "clMax"};
@@ -30,14 +32,23 @@ Integer ReadSize(TStream& stream) {
 
 // ---- TkvStoredItem
 
-TkvStoredItem::TkvStoredItem(TCollection* collection)
-    : TCollectionItem(collection), FData(std::make_unique<TMemoryStream>()) {}
+TkvStoredItem::TkvStoredItem(TkvStoredItems* collection)
+    : TCollectionItem(collection), FData(std::make_unique<TMemoryStream>()) {
+    collection->NameAdded(FItemName);
+}
 
 TkvStoredItem::~TkvStoredItem() {
     FData.reset();
+    if (TkvStoredItems* items = Items())
+        items->NameRemoved(FItemName);
     LeaveCollection();
     if (OnDestroy)
         OnDestroy(this);
+}
+
+TkvStoredItems* TkvStoredItem::Items() const {
+    // The item's class is given to no other collection.
+    return static_cast<TkvStoredItems*>(Collection());
 }
 
 bool TkvStoredItem::StoreIsLoading() const {
@@ -61,12 +72,12 @@ void TkvStoredItem::ChangeCompression(TCompressionLevel level) {
 void TkvStoredItem::SetDisplayName(const std::string& name) {
     if (AnsiCompareText(name, FItemName) == 0)
         return;
-    if (TCollection* collection = Collection()) {
-        for (Integer i = 0; i < collection->Count(); ++i) {
-            auto* other = static_cast<TkvStoredItem*>(collection->Items(i));
-            if (other != this && AnsiCompareText(other->FItemName, name) == 0)
-                throw Exception("Duplicated stored item name");
-        }
+    if (TkvStoredItems* items = Items()) {
+        // This item's own name differs from the new one, so an equal name is another item's.
+        if (items->NameInUse(name))
+            throw Exception("Duplicated stored item name");
+        items->NameAdded(name);
+        items->NameRemoved(FItemName);
     }
     FItemName = name;
     TCollectionItem::SetDisplayName(name);
@@ -189,6 +200,58 @@ void TkvStoredItem::AssignTo(TPersistent* dest) {
 TkvStoredItems::TkvStoredItems(TkvStorage* owner, TItemFactory itemClass)
     : TCollection(std::move(itemClass)), FOwnerStorage(owner) {}
 
+TkvStoredItems::~TkvStoredItems() {
+    Clear();
+}
+
+bool TkvStoredItems::TAnsiTextLess::operator()(const std::string& a, const std::string& b) const {
+    return AnsiCompareText(a, b) < 0;
+}
+
+namespace {
+
+constexpr char DefaultNamePrefix[] = "kvStoredItem";
+
+// N for a name that reads "kvStoredItem<N>" (N as Format's %d writes it) when the prefix's
+// ASCII letters are folded, as CompareText does; else 0.
+Integer DefaultNumber(const std::string& name) {
+    constexpr size_t prefix = sizeof DefaultNamePrefix - 1;
+    if (name.size() <= prefix || name.size() > prefix + 10 || name[prefix] == '0' ||
+        CompareText(name.substr(0, prefix), DefaultNamePrefix) != 0)
+        return 0;
+    Int64 number = 0;
+    for (size_t i = prefix; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return 0;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number <= 0x7FFFFFFF ? Integer(number) : 0;
+}
+
+} // namespace
+
+void TkvStoredItems::NameAdded(const std::string& name) {
+    FNames.insert(name);
+    if (const Integer number = DefaultNumber(name)) {
+        FDefaultNumbers.insert(number);
+        while (FDefaultNumbers.count(FFirstFreeNumber))
+            ++FFirstFreeNumber;
+    }
+}
+
+void TkvStoredItems::NameRemoved(const std::string& name) {
+    FNames.erase(FNames.find(name));
+    if (const Integer number = DefaultNumber(name)) {
+        FDefaultNumbers.erase(FDefaultNumbers.find(number));
+        if (!FDefaultNumbers.count(number))
+            FFirstFreeNumber = std::min(FFirstFreeNumber, number);
+    }
+}
+
+bool TkvStoredItems::NameInUse(const std::string& name) const {
+    return FNames.count(name) > 0;
+}
+
 TPersistent* TkvStoredItems::GetOwner() const {
     return FOwnerStorage;
 }
@@ -206,22 +269,15 @@ std::string TkvStoredItems::GetItemAttr(Integer index, Integer itemIndex) const 
 }
 
 void TkvStoredItems::SetItemName(TCollectionItem* item) {
-    Integer n = 1;
-    std::string candidate;
-    for (bool taken = true; taken; ++n) {
-        candidate = Format("kvStoredItem%d", {n});
-        taken = false;
-        for (Integer i = 0; i < Count() && !taken; ++i)
-            taken = Items(i) != item && CompareText(Items(i)->GetDisplayName(), candidate) == 0;
-    }
-    item->SetDisplayName(candidate);
+    // The inserted item has no name yet, so the smallest free N is the first no other item has.
+    item->SetDisplayName(Format(std::string(DefaultNamePrefix) + "%d", {FFirstFreeNumber}));
 }
 
 // ---- TkvStorage
 
 TkvStorage::TkvStorage(TComponent* owner)
     : TComponent(owner),
-      FStoredItems(std::make_unique<TkvStoredItems>(this, [](TCollection* c) { return new TkvStoredItem(c); })) {}
+      FStoredItems(std::make_unique<TkvStoredItems>(this, [](TCollection* c) { return new TkvStoredItem(static_cast<TkvStoredItems*>(c)); })) {}
 
 TkvStorage::~TkvStorage() {
     FStoredItems.reset();

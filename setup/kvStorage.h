@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 class TkvStorage;
@@ -28,7 +29,7 @@ using TkvAfterExtract = std::function<void(TObject* sender, std::string path, st
 // One stored file. Made only through its collection (TCollection::Add), which names it.
 class TkvStoredItem : public TCollectionItem {
 public:
-    explicit TkvStoredItem(TCollection* collection);
+    explicit TkvStoredItem(TkvStoredItems* collection);
     // Frees the data, leaves the collection, then fires OnDestroy.
     ~TkvStoredItem() override;
 
@@ -87,6 +88,8 @@ protected:
 
 private:
     bool StoreIsLoading() const;
+    // The collection, while the item is in it.
+    TkvStoredItems* Items() const;
 
     Integer FTag = 0;
     std::string FItemName;
@@ -100,6 +103,8 @@ private:
 class TkvStoredItems : public TCollection {
 public:
     TkvStoredItems(TkvStorage* owner, TItemFactory itemClass);
+    // Frees the items, from the last to the first, while their names are still kept.
+    ~TkvStoredItems() override;
 
     std::string ClassName() const override { return "TkvStoredItems"; }
     TPersistent* GetOwner() const override;
@@ -117,7 +122,23 @@ protected:
     void Update(TCollectionItem*) override {}
 
 private:
+    friend class TkvStoredItem;
+
+    // The items' names are kept as items enter, are renamed and leave, so that naming stays
+    // fast for many items: by the locale's comparison ignoring case, and the N of every name
+    // that reads "kvStoredItem<N>" in any letter case.
+    void NameAdded(const std::string& name);
+    void NameRemoved(const std::string& name);
+    bool NameInUse(const std::string& name) const;
+
+    struct TAnsiTextLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+
     TkvStorage* FOwnerStorage;
+    std::multiset<std::string, TAnsiTextLess> FNames;
+    std::multiset<Integer> FDefaultNumbers;
+    Integer FFirstFreeNumber = 1; // the smallest N that no default name holds
 };
 
 class TkvStorage : public TComponent {

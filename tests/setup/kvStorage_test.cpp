@@ -436,6 +436,46 @@ TEST(StoredItemNames, DefaultNamesFillGapsAndIgnoreCase) {
     EXPECT_EQ(AddItem(other)->Name(), "kvStoredItem2");
 }
 
+// Naming stays fast for many items, whether they are added or read from form data with names
+// or without (each used to retry every name from 1 upward against every item).
+TEST(StoredItemNames, ManyItemsAreNamedQuickly) {
+    constexpr Integer count = 3000;
+    const DWORD start = GetTickCount();
+    TTestForm written;
+    TkvStorage& store = FillStore(written, {});
+    for (Integer i = 0; i < count; ++i)
+        AddItem(store);
+    store.StoredItems().Delete(10);
+    EXPECT_EQ(AddItem(store)->Name(), "kvStoredItem11");
+    const std::string named = WriteForm(written);
+
+    TTestForm read;
+    ReadForm(named, read);
+    ASSERT_EQ(read.Store().StoredItems().Count(), count);
+    EXPECT_EQ(read.Store().StoredItemAt(count - 1)->Name(), "kvStoredItem11");
+    EXPECT_EQ(read.Store().StoredItemAt(count - 2)->Name(), "kvStoredItem" + std::to_string(count));
+
+    // Without stored names every item keeps the default it was given.
+    TMemoryStream stream;
+    TFormWriter w(stream);
+    w.WriteSignature();
+    w.BeginComponent("TTestForm", "");
+    w.EndProperties();
+    w.BeginComponent("TkvStorage", "kvStorage1");
+    TCollection unnamed([](TCollection* c) { return new TCollectionItem(c); });
+    for (Integer i = 0; i < count; ++i)
+        unnamed.Add();
+    w.DefineCollection("StoredItems", unnamed);
+    w.EndProperties();
+    w.EndComponent();
+    w.EndComponent();
+    TTestForm readUnnamed;
+    ReadForm(StringOf(stream), readUnnamed);
+    ASSERT_EQ(readUnnamed.Store().StoredItems().Count(), count);
+    EXPECT_EQ(readUnnamed.Store().StoredItemAt(count - 1)->Name(), "kvStoredItem" + std::to_string(count));
+    EXPECT_LT(GetTickCount() - start, 5000u) << "naming " << count << " items took too long";
+}
+
 TEST(StoredItemNames, RenamingRules) {
     TkvStorage store(nullptr);
     TkvStoredItem* a = AddItem(store);
