@@ -181,9 +181,12 @@ void TFileHeaders::LoadFromStream(TStream& stream, Integer offset) {
         throw EZqilCompress(HeaderCountError);
     FMultiVolume = multiVolume != 0;
     Int64 next = Int64(offset) + 5;
+    // A chain may point back and repeat a header, but never holds more headers than the archive
+    // has room for side by side: past that, a damaged count would keep it growing without end.
+    const Int64 room = (size - next) / HeaderSize;
     for (Integer i = 0; i < count; ++i) {
         // Checked before the seek: a damaged count then ends at the stream's end at once.
-        if (next < offset || next > size - HeaderSize)
+        if (i >= room || next < offset || next > size - HeaderSize)
             throw EZqilCompress(HeadersError);
         stream.SetPosition(next);
         auto header = std::make_unique<TFileHeader>();

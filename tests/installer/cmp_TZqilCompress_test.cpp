@@ -145,6 +145,9 @@ TEST(FileHeaders, LoadFromStreamFailuresKeepWhatWasRead) {
     blank[5 + 24] = 3;
     std::memcpy(&blank[5 + 25], "   ", 3);
 
+    std::string repeating = patched(nextOfFirst, 5);
+    std::memcpy(repeating.data(), "\xFF\xFF\xFF\x7F", 4);
+
     const std::string countText = "Could not read the file header count for the compressed file";
     const std::string corrupt =
         "Could not read the file headers for the compressed file. The Archive file could possible be corrupt";
@@ -161,6 +164,9 @@ TEST(FileHeaders, LoadFromStreamFailuresKeepWhatWasRead) {
         {"four bytes", std::string(4, '\0'), 0, countText, 0},
         {"third header missing", patched(0, 3), 0, corrupt, 2},
         {"a count of billions", patched(0, 0x7FFFFFFF), 0, corrupt, 2},
+        // Pointing back at the first header: followed while the archive has room for the headers.
+        {"a chain repeating its first header", patched(nextOfFirst, 5), 0, "(nothing raised)", 2},
+        {"a repeating chain of billions", repeating, 0, corrupt, 2},
         {"blank stored path", blank, 0, "Tried to add an invalid file header", 0},
         {"next header before the stream", patched(nextOfFirst, -176), 0, corrupt, 1},
         // The bytes before this archive hold another one, whose first header is sound.
