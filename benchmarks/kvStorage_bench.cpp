@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 40;
 constexpr double MB = 1024.0 * 1024.0;
 
 class TBenchForm : public TComponent {
@@ -179,31 +179,39 @@ int Measure(const std::string& formFile, const std::string& folder) {
             RemoveFile(path(i, "reference-"));
         }
     };
-    double bestExtract = 1e9, bestReference = 1e9, bestRaw = 1e9, bestDiscard = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        // The setup writes into a folder from which the last run deleted the files.
-        removeFiles();
-        double t = Now();
-        if (!store.ExtractToFolder(folder)) {
-            std::printf("extraction failed\n");
-            return 1;
-        }
-        bestExtract = std::min(bestExtract, Now() - t);
-
-        t = Now();
-        Int64 referenceBytes = 0;
+    const auto timeExtraction = [&] {
+        const double t = Now();
+        if (!store.ExtractToFolder(folder))
+            throw Exception("extraction failed");
+        return Now() - t;
+    };
+    const auto timeReference = [&] {
+        const double t = Now();
+        Int64 written = 0;
         for (Integer i = 0; i < count; ++i) {
             TReferenceSink sink(path(i, "reference-"));
             store.StoredItemAt(i)->WriteData(sink);
-            referenceBytes += sink.Written;
+            written += sink.Written;
         }
-        bestReference = std::min(bestReference, Now() - t);
-        if (referenceBytes != Int64(original)) {
-            std::printf("the reference loop wrote %lld bytes\n", (long long)referenceBytes);
-            return 1;
+        const double seconds = Now() - t;
+        if (written != Int64(original))
+            throw Exception("the reference loop wrote the wrong size");
+        return seconds;
+    };
+    double bestExtract = 1e9, bestReference = 1e9, bestRaw = 1e9, bestDiscard = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        // The setup writes into a folder from which the last run deleted the files. The two take
+        // turns at going first, so that neither always finds the file system as the other left it.
+        removeFiles();
+        if (round % 2 == 0) {
+            bestExtract = std::min(bestExtract, timeExtraction());
+            bestReference = std::min(bestReference, timeReference());
+        } else {
+            bestReference = std::min(bestReference, timeReference());
+            bestExtract = std::min(bestExtract, timeExtraction());
         }
 
-        t = Now();
+        double t = Now();
         Int64 inflated = 0;
         for (Integer i = 0; i < count; ++i) {
             TInflateSink sink;
