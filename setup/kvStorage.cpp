@@ -7,6 +7,7 @@
 #include "platform/rtl/TargetFile.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,21 @@ std::string RatioText(Integer size, Integer originalSize) {
     if (originalSize == 0)
         return "100%";
     return Format("%f", {double(size) / double(originalSize) * 100.0}) + "%";
+}
+
+// Inflated content goes out to the target in writes of this size: files take whole 64 KiB writes
+// markedly faster than the 60 KiB pieces of the stream's own copy.
+constexpr Integer WriteSize = 0x10000;
+
+// Copies count inflated bytes to the target; content that ends early raises EReadError.
+void CopyInflated(TDecompressionStream& inflater, TStream& target, Integer count) {
+    std::vector<Byte> buffer(size_t(std::min(count, WriteSize)));
+    while (count > 0) {
+        const Integer n = std::min(count, WriteSize);
+        inflater.ReadBuffer(buffer.data(), n);
+        target.WriteBuffer(buffer.data(), n);
+        count -= n;
+    }
 }
 
 // Reads a signed 32-bit size that must not be negative.
@@ -108,10 +124,9 @@ void TkvStoredItem::SaveToStream(TStream* target) {
     if (OnBeforeSave)
         OnBeforeSave(this, *target);
     if (FCompression != TCompressionLevel::clNone && FData->Size() > 0) {
-        TDecompressionStream inflater(*FData);
+        TDecompressionStream inflater(FData->Memory(), Size());
         const Integer size = ReadSize(inflater);
-        if (size != 0)
-            target->CopyFrom(inflater, size);
+        CopyInflated(inflater, *target, size);
         // Only the stream's end may follow: damage there would otherwise pass unseen.
         inflater.Finish();
     } else {

@@ -90,18 +90,27 @@ void TCompressionStream::SetSize(Int64) {
 }
 
 struct TDecompressionStream::State {
-    TStream& Source;
+    // Null for a source in memory, which zlib reads in place.
+    TStream* Source;
     z_stream Z{};
-    std::vector<Byte> Buffer = std::vector<Byte>(BufferSize);
+    std::vector<Byte> Buffer;
     bool Ended = false;
     Int64 TotalOut = 0;
 
-    explicit State(TStream& source) : Source(source) {}
+    explicit State(TStream* source) : Source(source), Buffer(source ? BufferSize : 0) {}
 };
 
-TDecompressionStream::TDecompressionStream(TStream& source) : FState(std::make_unique<State>(source)) {
+TDecompressionStream::TDecompressionStream(TStream& source) : FState(std::make_unique<State>(&source)) {
     if (inflateInit(&FState->Z) != Z_OK)
         throw EDecompressionError();
+}
+
+TDecompressionStream::TDecompressionStream(const Byte* data, Integer size)
+    : FState(std::make_unique<State>(nullptr)) {
+    if (inflateInit(&FState->Z) != Z_OK)
+        throw EDecompressionError();
+    FState->Z.next_in = const_cast<Bytef*>(data);
+    FState->Z.avail_in = uInt(size > 0 ? size : 0);
 }
 
 TDecompressionStream::~TDecompressionStream() {
@@ -116,7 +125,9 @@ Integer TDecompressionStream::Read(void* buffer, Integer count) {
     s.Z.avail_out = uInt(count);
     while (s.Z.avail_out > 0) {
         if (s.Z.avail_in == 0) {
-            const Integer n = s.Source.Read(s.Buffer.data(), BufferSize);
+            if (!s.Source)
+                break; // the memory ended before the zlib stream did
+            const Integer n = s.Source->Read(s.Buffer.data(), BufferSize);
             if (n <= 0)
                 break; // the source ended before the zlib stream did
             s.Z.next_in = s.Buffer.data();
@@ -152,7 +163,7 @@ Int64 TDecompressionStream::Seek(Int64 offset, TSeekOrigin origin) {
 }
 
 Cardinal TDecompressionStream::FailureCode() const {
-    return FState->Source.FailureCode();
+    return FState->Source ? FState->Source->FailureCode() : 0;
 }
 
 void TDecompressionStream::SetSize(Int64) {

@@ -42,6 +42,8 @@ private:
 class TDecompressionStream : public TStream {
 public:
     explicit TDecompressionStream(TStream& source);
+    // Inflates the size bytes at data, read in place; they must stay as they are while it reads.
+    TDecompressionStream(const Byte* data, Integer size);
     ~TDecompressionStream() override;
 
     // For a reader that has taken all the content it expects: the zlib stream must end here,
@@ -53,7 +55,7 @@ public:
     Integer Write(const void* buffer, Integer count) override;
     Int64 Seek(Int64 offset, TSeekOrigin origin) override;
     void SetSize(Int64 size) override;
-    // The source's: a read that fell short through its failure carries its code.
+    // The source's (0 for bytes in memory): a read that fell short through its failure carries its code.
     Cardinal FailureCode() const override;
 
 private:

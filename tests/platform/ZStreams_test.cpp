@@ -25,13 +25,17 @@ std::string Deflate(const std::string& content, TCompressionLevel level) {
 }
 
 // Inflates everything in pieces of the given size.
-std::string Inflate(TStream& source, Integer piece) {
-    TDecompressionStream inflater(source);
+std::string InflateAll(TDecompressionStream& inflater, Integer piece) {
     std::string out;
     std::string buffer(size_t(piece), '\0');
     for (Integer n; (n = inflater.Read(buffer.data(), piece)) > 0;)
         out.append(buffer.data(), size_t(n));
     return out;
+}
+
+std::string Inflate(TStream& source, Integer piece) {
+    TDecompressionStream inflater(source);
+    return InflateAll(inflater, piece);
 }
 
 std::string Sample() {
@@ -103,6 +107,34 @@ TEST(ZStreams, InflatesFromTheSourcesPositionPieceByPieceAndStopsAtTheStreamsEnd
     inflater.ReadBuffer(buffer, 100);
     EXPECT_EQ(inflater.Position(), 100);
     EXPECT_THROW(inflater.SetSize(0), EZlibError);
+}
+
+// Bytes in memory are inflated in place, with the results a stream source gives.
+TEST(ZStreams, MemorySourceInflatesAsAStreamDoes) {
+    const std::string content = Sample();
+    const std::string zlib = Deflate(content, TCompressionLevel::clMax);
+    const Byte* bytes = reinterpret_cast<const Byte*>(zlib.data());
+    for (Integer piece : {1, 4096, 1 << 20}) {
+        TDecompressionStream inflater(bytes, Integer(zlib.size()));
+        EXPECT_EQ(InflateAll(inflater, piece), content) << piece;
+        EXPECT_EQ(inflater.Position(), Int64(content.size()));
+    }
+
+    TDecompressionStream cut(bytes, Integer(zlib.size() / 2));
+    const std::string got = InflateAll(cut, 4096);
+    EXPECT_LT(got.size(), content.size());
+    EXPECT_EQ(got, content.substr(0, got.size()));
+    EXPECT_THROW(cut.Finish(), EDecompressionError);
+
+    TDecompressionStream whole(bytes, Integer(zlib.size()));
+    std::string all(content.size(), '\0');
+    whole.ReadBuffer(all.data(), Integer(all.size()));
+    whole.Finish();
+    EXPECT_EQ(all, content);
+
+    TDecompressionStream nothing(bytes, 0);
+    char c;
+    EXPECT_EQ(nothing.Read(&c, 1), 0);
 }
 
 TEST(ZStreams, DamagedDataRaisesError) {
