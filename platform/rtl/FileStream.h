@@ -32,11 +32,12 @@ class TFileStream : public THandleStream {
 public:
     // fmCreate replaces an existing file; an open mode needs the file to exist.
     TFileStream(const std::string& fileName, Word mode);
+    // Takes a file opened elsewhere under that name.
+    TFileStream(const std::string& fileName, TFileHandle file);
 
     const std::string& FileName() const { return FFileName; }
 
 private:
-    TFileStream(const std::string& fileName, TFileHandle file);
 
     TFileHandle FFile;
     std::string FFileName;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/FileNames.h"
 #include "platform/rtl/FileRoutines.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Win32Check.h"
 
 #include <windows.h>
@@ -10,6 +11,26 @@ namespace {
 
 EFCreateError CannotCreate(const std::string& fileName, Cardinal code) {
     return EFCreateError("Cannot create file \"" + fileName + "\". " + SysErrorMessage(code), code);
+}
+
+// Makes a new file in the folder under a name of its own, open for reading and writing and not
+// shared, in one step with CREATE_NEW: GetTempFileName would make it only for it to be opened a
+// second time. Answers the system's error code when no file could be made.
+Cardinal CreateNewFile(const std::string& folder, std::string& path, TFileHandle& file) {
+    static Cardinal counter = GetTickCount();
+    for (Cardinal attempt = 0; attempt < 0x10000; ++attempt) {
+        const std::string candidate = folder + Format("new%X.tmp", {++counter & 0xFFFF});
+        file.Reset(CreateFileA(candidate.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) {
+            path = candidate;
+            return 0;
+        }
+        const Cardinal code = LastSystemError();
+        if (code != ERROR_FILE_EXISTS)
+            return code;
+    }
+    return ERROR_FILE_EXISTS;
 }
 
 } // namespace
@@ -22,19 +43,10 @@ TTargetFile::TTargetFile(const std::string& targetPath) : FTargetPath(targetPath
         if (code != ERROR_FILE_NOT_FOUND)
             throw CannotCreate(targetPath, code);
     }
-    std::string folder = ExtractFilePath(targetPath);
-    if (folder.empty())
-        folder = ".";
-    char path[MAX_PATH];
-    Win32Check(GetTempFileNameA(folder.c_str(), "new", 0, path),
-               [&](Cardinal code) { return CannotCreate(targetPath, code); });
-    FNewPath = path;
-    try {
-        FStream = std::make_unique<TFileStream>(FNewPath, fmCreate);
-    } catch (const EFCreateError& e) {
-        RemoveFile(FNewPath);
-        throw CannotCreate(targetPath, e.ErrorCode);
-    }
+    TFileHandle file;
+    if (const Cardinal code = CreateNewFile(ExtractFilePath(targetPath), FNewPath, file))
+        throw CannotCreate(targetPath, code);
+    FStream = std::make_unique<TFileStream>(FNewPath, std::move(file));
 }
 
 TTargetFile::~TTargetFile() {
