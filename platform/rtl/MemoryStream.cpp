@@ -1,5 +1,7 @@
 #include "platform/rtl/MemoryStream.h"
 
+#include "platform/rtl/RuntimeErrors.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,9 +11,9 @@ Integer TMemoryStream::Write(const void* buffer, Integer count) {
     const Int64 end = FPosition + count;
     if (end > Size()) {
         // Grow geometrically so that many small writes stay linear.
-        if (size_t(end) > FData.capacity())
-            FData.reserve(std::max<size_t>(size_t(end), FData.capacity() + FData.capacity() / 2));
-        Resize(size_t(end));
+        if (end > Int64(FData.capacity()) && end <= Int64(FData.max_size()))
+            FData.reserve(std::min(FData.max_size(), std::max<size_t>(size_t(end), FData.capacity() + FData.capacity() / 2)));
+        Resize(end);
     }
     std::memcpy(FData.data() + FPosition, buffer, size_t(count));
     FPosition = end;
@@ -19,7 +21,7 @@ Integer TMemoryStream::Write(const void* buffer, Integer count) {
 }
 
 void TMemoryStream::SetSize(Int64 size) {
-    Resize(size_t(CheckedPosition(size)));
+    Resize(CheckedPosition(size));
     if (FPosition > size)
         FPosition = size;
 }
@@ -45,7 +47,9 @@ void TMemoryStream::SaveToStream(TStream& target) {
         target.WriteBuffer(FData.data(), Integer(FData.size()));
 }
 
-void TMemoryStream::Resize(size_t size) {
-    FData.resize(size);
+void TMemoryStream::Resize(Int64 size) {
+    if (size > Int64(FData.max_size()))
+        throw EOutOfMemory();
+    FData.resize(size_t(size));
     SetPointer(FData.data(), Int64(FData.size()));
 }

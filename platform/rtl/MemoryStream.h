@@ -18,8 +18,9 @@ public:
     const Byte* Memory() const { return FData.data(); }
 
 private:
-    // Resizes the block and tells the base where it now is.
-    void Resize(size_t size);
+    // Resizes the block and tells the base where it now is. A size beyond what the block can
+    // hold raises EOutOfMemory, as memory that cannot be had does.
+    void Resize(Int64 size);
 
     std::vector<Byte> FData;
 };

@@ -1,5 +1,6 @@
 #include "platform/rtl/HandleStream.h"
 #include "platform/rtl/MemoryStream.h"
+#include "platform/rtl/RuntimeErrors.h"
 #include "tests/support/Content.h"
 #include "tests/support/FaultyStream.h"
 #include "tests/support/MessageOf.h"
@@ -41,6 +42,20 @@ TEST(MemoryStream, PositionSizeAndGrowth) {
     s.Clear();
     EXPECT_EQ(s.Size(), 0);
     EXPECT_EQ(s.Position(), 0);
+}
+
+// A size the memory cannot give is the run time's out-of-memory error, whatever its size; the
+// stream stays as it was.
+TEST(MemoryStream, SizeBeyondMemoryRaisesOutOfMemory) {
+    TMemoryStream s;
+    s.WriteBuffer("abc", 3);
+    for (Int64 size : {Int64(0x7FFF0000), Int64(0x80000000), Int64(0x100000003)}) {
+        EXPECT_EQ(MessageOf<EOutOfMemory>([&] { s.SetSize(size); }), "Out of memory") << size;
+        EXPECT_EQ(StringOf(s), "abc") << size;
+    }
+    s.SetPosition(0x7FFFFFFF);
+    EXPECT_EQ(MessageOf<EOutOfMemory>([&] { s.WriteBuffer("d", 1); }), "Out of memory");
+    EXPECT_EQ(s.Size(), 3);
 }
 
 TEST(MemoryStream, RefusesAPositionBeforeItsStartAndKeepsItsPosition) {
