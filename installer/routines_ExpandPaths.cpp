@@ -177,7 +177,7 @@ std::string DescribeContainer(const TpsContainerDestDir& specifier, TComponent* 
         if (const auto* directory = dynamic_cast<const TDirectoryContainer*>(container))
             return Format(texts.Directory, {directory->Caption()});
         return Format(texts.Group, {container->Name()});
-    } catch (const Exception&) {
+    } catch (...) {
         return specifier.GetDescription();
     }
 }

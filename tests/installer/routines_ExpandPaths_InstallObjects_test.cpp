@@ -244,6 +244,19 @@ TEST_F(InstallObjectTest, ContainerDestDirTextsNameTheContainerOrFallBackToTheDe
     }
 }
 
+// Whatever validating raises, of any kind, gives the description.
+TEST_F(InstallObjectTest, ContainerDestDirTextsFallBackAlsoOnAnExceptionOfNoKnownClass) {
+    class TRefusingDestDir : public TpsContainerDestDir {
+    public:
+        using TpsContainerDestDir::TpsContainerDestDir;
+        void Validate(TComponent*) const override { throw 42; }
+    };
+    const auto plain = Named<TPlain>("Label1");
+    TRefusingDestDir destDir(nullptr);
+    EXPECT_EQ(destDir.GetDescriptionFor(plain.get()), "Path of the group (container)");
+    EXPECT_EQ(destDir.GetDisplayNameFor(plain.get()), "Path of the group (container)");
+}
+
 TEST_F(InstallObjectTest, AnExpandHandlerIsNeverCalled) {
     TTestInstall& main = UseMainInstall();
     main.Dest = "C:\\Tool";
