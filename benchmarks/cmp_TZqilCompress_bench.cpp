@@ -31,7 +31,7 @@ using namespace fixture;
 
 namespace {
 
-constexpr int Rounds = 7;
+constexpr int Rounds = 15;
 
 std::vector<TArchiveFile> Mix() {
     std::vector<TArchiveFile> files;
@@ -149,17 +149,21 @@ int Measure(const std::string& archive) {
         uncompressed += records.back().UncompressedSize;
         compressed += records.back().CompressedSize;
     }
-    // Best of Rounds each, the two taking turns so that a busy moment of the machine falls on both.
+    // Best of Rounds each, the two running back to back and taking turns at going first, so that a
+    // busy moment of the machine falls on both.
     TZqilCompress zqil(nullptr);
     zqil.AssignCompressedFile(archive);
     zqil.ReadHeaders();
     double extraction = 1e9, reference = 1e9;
     for (int round = 0; round < Rounds; ++round) {
         const std::string out = scratch.Folder("out" + std::to_string(round));
-        extraction = std::min(extraction, TimeExtraction(zqil, out));
-        RemoveTree(out);
         const std::string referenceOut = scratch.Folder("ref" + std::to_string(round));
+        if (round % 2 == 0)
+            extraction = std::min(extraction, TimeExtraction(zqil, out));
         reference = std::min(reference, TimeReference(archive, records, referenceOut));
+        if (round % 2 == 1)
+            extraction = std::min(extraction, TimeExtraction(zqil, out));
+        RemoveTree(out);
         RemoveTree(referenceOut);
     }
     PROCESS_MEMORY_COUNTERS memory{};
