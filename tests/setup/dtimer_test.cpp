@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 TEST(CRealTimer, NeverStartedHasExpired) {
     CRealTimer timer;
     EXPECT_TRUE(timer.Expired("x", 1000));
@@ -13,7 +15,10 @@ TEST(CRealTimer, WithinTheTimeOutTellsTheTimeToGo) {
     CRealTimer timer;
     timer.Start();
     EXPECT_FALSE(timer.Expired("Copying", 5));
-    EXPECT_EQ(timer.StatusText(), "Copying (Time to go   5 seconds)");
+    // The seconds to go are rounded: on a loaded machine more than half a second may pass.
+    const int toGo = timer.Elapsed() <= 0.5 ? 5 : 4;
+    ASSERT_LT(timer.Elapsed(), 1.5);
+    EXPECT_EQ(timer.StatusText(), "Copying (Time to go   " + std::to_string(toGo) + " seconds)");
     EXPECT_TRUE(timer.Expired("", -1));
     EXPECT_EQ(timer.Elapsed(), 0);
 }
