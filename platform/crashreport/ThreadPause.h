@@ -7,7 +7,8 @@
 
 class TThreadPause {
 public:
-    // Suspends every thread of the process but the calling one.
+    // Suspends every thread of the process but the calling one, including those that others
+    // start while it does so.
     TThreadPause();
     // Lets them go on.
     ~TThreadPause();
@@ -15,5 +16,9 @@ public:
     TThreadPause& operator=(const TThreadPause&) = delete;
 
 private:
-    std::vector<TKernelHandle> FThreads;
+    struct THeld {
+        Cardinal Id;
+        TKernelHandle Thread;
+    };
+    std::vector<THeld> FThreads;
 };

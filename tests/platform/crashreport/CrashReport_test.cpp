@@ -160,11 +160,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, StructuredException,
                                                          "Stack overflow at address ", EXCEPTION_STACK_OVERFLOW}),
                          [](const testing::TestParamInfo<TStructuredCase>& info) { return info.param.Name; });
 
-TEST_F(CrashReporter, AnotherThreadDoesNotAdvanceWhileTheDialogIsShown) {
+// A thread that beats steadily, and beating threads that another keeps starting: one started
+// while the others are being held must be held as well.
+class ThreadPause : public CrashReporter, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ThreadPause, AnotherThreadDoesNotAdvanceWhileTheDialogIsShown) {
     const std::string name = "crashreport_beat_" + std::to_string(GetCurrentProcessId());
     const HANDLE beat = CreateEventA(nullptr, FALSE, FALSE, name.c_str());
     ASSERT_NE(beat, nullptr);
-    TChild child(Child(), "thread " + name);
+    TChild child(Child(), std::string(GetParam()) + " " + name);
     const HWND dialog = child.AwaitDialog();
     ASSERT_NE(dialog, nullptr);
     ResetEvent(beat);
@@ -173,5 +177,10 @@ TEST_F(CrashReporter, AnotherThreadDoesNotAdvanceWhileTheDialogIsShown) {
     EXPECT_EQ(WaitForSingleObject(beat, Bound), DWORD(WAIT_OBJECT_0)) << "the other thread was not let go";
     CloseHandle(beat);
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, ThreadPause, testing::Values("thread", "threads"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "thread" ? "One" : "StartedWhileOthersAreHeld";
+                         });
 
 } // namespace

@@ -5,6 +5,7 @@
 //   stack-overflow      a function calls itself without end
 //   thread EVENT        a timer handler raises while another thread sets the named event every
 //                       few milliseconds; the program runs on until it is ended
+//   threads EVENT       the same with a thread that keeps starting more such threads
 #include "platform/crashreport/CrashReport.h"
 #include "platform/rtl/Halt.h"
 #include "platform/vcl/Application.h"
@@ -80,6 +81,13 @@ DWORD WINAPI Beat(void* event) {
     }
 }
 
+DWORD WINAPI Spawn(void* event) {
+    for (;;) {
+        CloseHandle(CreateThread(nullptr, 0, Beat, event, 0, nullptr));
+        Sleep(1);
+    }
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -99,6 +107,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         Deeper(0);
     } else if (mode == "thread" && __argc > 2) {
         CloseHandle(CreateThread(nullptr, 0, Beat, OpenEventA(EVENT_MODIFY_STATE, FALSE, __argv[2]), 0, nullptr));
+        RaiseFromTimer(false);
+    } else if (mode == "threads" && __argc > 2) {
+        CloseHandle(CreateThread(nullptr, 0, Spawn, OpenEventA(EVENT_MODIFY_STATE, FALSE, __argv[2]), 0, nullptr));
         RaiseFromTimer(false);
     } else {
         Halt(2);
