@@ -79,7 +79,7 @@ TEST(PdxSetupExe, IsA32BitGuiProgramImportingOnlyDllsAlwaysTakenFromTheSystemFol
     const std::vector<std::string> alwaysFromSystem = {
         "kernel32.dll", "user32.dll",   "gdi32.dll", "advapi32.dll", "ole32.dll", "oleaut32.dll",
         "shell32.dll",  "msvcrt.dll",   "comdlg32.dll", "shlwapi.dll", "imagehlp.dll", "psapi.dll",
-        "setupapi.dll", "rpcrt4.dll",   "ws2_32.dll", "imm32.dll", "comctl32.dll"};
+        "setupapi.dll", "rpcrt4.dll",   "ws2_32.dll", "imm32.dll"};
     for (const std::string& dll : imports)
         EXPECT_NE(std::find(alwaysFromSystem.begin(), alwaysFromSystem.end(), dll), alwaysFromSystem.end())
             << dll << " is not always loaded from the system folder: a copy beside the program would be taken";

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TVersionTextCase{"v1_0_0_8", false, "1.00", false, true},
                       TVersionTextCase{"v3_5_0_0", false, "3.05", false, false},
                       TVersionTextCase{"v1_2_3_3", false, "1.02 Beta 3", false, true},
+                      TVersionTextCase{"v1_2_0_1", false, "1.02 Beta", false, true},
                       TVersionTextCase{"v1_2_0_2", false, "1.02 Beta 2", false, true},
                       TVersionTextCase{"v1_2_0_7", false, "1.02", false, true},
                       TVersionTextCase{"v2_10_0_255", false, "2.10 Alpha", true, false},
