@@ -95,10 +95,6 @@ std::string TextOf(const TCodeText (&table)[N], DWORD code) {
     return "Unknown";
 }
 
-std::string VersionText(DWORD ms, DWORD ls) {
-    return IntToStr(HIWORD(ms)) + "." + IntToStr(LOWORD(ms)) + "." + IntToStr(HIWORD(ls)) + "." + IntToStr(LOWORD(ls));
-}
-
 std::string FourHexDigits(Word value) {
     char text[5];
     std::snprintf(text, sizeof text, "%04X", unsigned(value));
@@ -178,8 +174,8 @@ void TVersionResource::ParseVersionInfo(const void* block, size_t size) {
 
     if (FileVersionInfo::Query(fetched, "\\VarFileInfo\\Translation", value, length, 4) && length == 4)
         info.FTranslationLanguage = Word(Byte(value[0]) | Byte(value[1]) << 8) & 0x3FF;
-    info.FileVersion = VersionText(fixed.dwFileVersionMS, fixed.dwFileVersionLS);
-    info.ProductVersion = VersionText(fixed.dwProductVersionMS, fixed.dwProductVersionLS);
+    info.FileVersion = FileVersionInfo::DottedVersion(fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+    info.ProductVersion = FileVersionInfo::DottedVersion(fixed.dwProductVersionMS, fixed.dwProductVersionLS);
     info.FileOS = TextOf(FileOSTexts, fixed.dwFileOS);
     info.FileType = TextOf(FileTypeTexts, fixed.dwFileType);
     if (fixed.dwFileType == VFT_DRV)

@@ -1,5 +1,6 @@
 #include "platform/crashreport/BugReport.h"
 
+#include "platform/rtl/FileVersionInfo.h"
 #include "platform/rtl/Handles.h"
 #include "platform/rtl/ProgramPath.h"
 
@@ -118,10 +119,8 @@ std::string ProgramVersion() {
     for (DWORD at = 0; data && at + sizeof(VS_FIXEDFILEINFO) <= size; at += 4) {
         VS_FIXEDFILEINFO info;
         std::memcpy(&info, data + at, sizeof info);
-        if (info.dwSignature == 0xFEEF04BD)
-            return std::to_string(HIWORD(info.dwFileVersionMS)) + "." + std::to_string(LOWORD(info.dwFileVersionMS)) +
-                   "." + std::to_string(HIWORD(info.dwFileVersionLS)) + "." +
-                   std::to_string(LOWORD(info.dwFileVersionLS));
+        if (info.dwSignature == VS_FFI_SIGNATURE)
+            return FileVersionInfo::DottedVersion(info.dwFileVersionMS, info.dwFileVersionLS);
     }
     return "none";
 }

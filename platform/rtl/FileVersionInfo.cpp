@@ -38,8 +38,6 @@ int RawQuery(const void* block, const char* subBlock, void** value, unsigned int
 // converted texts, a real answer stays far below this.
 constexpr DWORD MaxVersionInfoSize = 256 * 1024;
 
-constexpr DWORD FixedInfoSignature = 0xFEEF04BD;
-
 // The size of the file's version resource when the file maps as an image and the resource lies
 // wholly inside the mapping; 0 otherwise. The version API copies the resource by its recorded
 // size without looking where the file ends.
@@ -153,13 +151,18 @@ bool Query(TBlock block, const char* subBlock, const char*& value, unsigned& len
     return value >= block.Data && value < block.End() && size_t(block.End() - value) >= needed;
 }
 
+std::string DottedVersion(DWORD ms, DWORD ls) {
+    return std::to_string(HIWORD(ms)) + "." + std::to_string(LOWORD(ms)) + "." + std::to_string(HIWORD(ls)) + "." +
+           std::to_string(LOWORD(ls));
+}
+
 bool FixedInfo(TBlock block, VS_FIXEDFILEINFO& fixed) {
     const char* value = nullptr;
     unsigned length = 0;
     if (!Query(block, "\\", value, length, sizeof fixed) || length < sizeof fixed)
         return false;
     std::memcpy(&fixed, value, sizeof fixed);
-    return fixed.dwSignature == FixedInfoSignature;
+    return fixed.dwSignature == VS_FFI_SIGNATURE;
 }
 
 } // namespace FileVersionInfo

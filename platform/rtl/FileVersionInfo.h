@@ -30,6 +30,9 @@ struct TBlock {
 // `needed` bytes before its end.
 bool Query(TBlock block, const char* subBlock, const char*& value, unsigned& length, size_t needed);
 
+// Four 16-bit words of a version (high and low words of ms, then of ls) in decimal, joined by ".".
+std::string DottedVersion(DWORD ms, DWORD ls);
+
 // The fixed file information; false when the block has none, when its answer is shorter than
 // the record or when the record's signature is wrong.
 bool FixedInfo(TBlock block, VS_FIXEDFILEINFO& fixed);
