@@ -1,6 +1,7 @@
 // The real PdxSetup.exe, built with the test payload (payload/: the test update tool, a data
 // file and a large files.1), run with its temporary folder in a path with blanks.
 #include "MessageBoxReader.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ProgramPath.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,16 +21,7 @@ const char* const PayloadNames[] = {"files.1", "PdxUpdater.exe", "PdxUpdater.QRT
 const char BoxFirstLine[] = "Pondix update tool could not be installed.\r";
 constexpr DWORD Bound = 30000; // ms, for every wait
 
-std::string ReadFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
-void WriteFile(const std::string& fileName, const std::string& content) {
-    std::ofstream(fileName, std::ios::binary) << content;
-}
 
 bool Exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -166,7 +156,7 @@ protected:
     std::string Environment(int toolExitCode = 0) const { return Environment(Temp, toolExitCode); }
 
     static std::string SetupExe() { return ProgramFolder() + "PdxSetup_e2e\\PdxSetup.exe"; }
-    static std::string Payload(const std::string& name) { return ReadFile(ProgramFolder() + "payload\\" + name); }
+    static std::string Payload(const std::string& name) { return ReadBytes(ProgramFolder() + "payload\\" + name); }
 
     // Waits until the test tool has written its report and holds; fails when the run ends first.
     bool WaitForTool(const TSetupRun& run) const {
@@ -181,7 +171,7 @@ protected:
 
     void ExpectPayloadInTemp() const {
         for (const char* name : PayloadNames)
-            EXPECT_EQ(ReadFile(Temp + name), Payload(name)) << name << " in the temporary folder";
+            EXPECT_EQ(ReadBytes(Temp + name), Payload(name)) << name << " in the temporary folder";
     }
     void ExpectNoPayloadInTemp() const {
         for (const char* name : PayloadNames)
@@ -190,7 +180,7 @@ protected:
 
     // The running test tool, by the process id it reported.
     HANDLE OpenTool() const {
-        const std::string report = ReadFile(Report);
+        const std::string report = ReadBytes(Report);
         const size_t pidAt = report.find("pid: ");
         if (pidAt == std::string::npos)
             return nullptr;
@@ -235,12 +225,12 @@ TErrorBox AnswerErrorBox(const TSetupRun& run) {
 TEST_F(Road, WritesRunsWaitsAndDeletesInATemporaryFolderWithBlanks) {
     // Stale files of the three names are replaced.
     for (const char* name : PayloadNames)
-        WriteFile(Temp + name, "stale");
+        WriteBytes(Temp + name, "stale");
     TSetupRun run(SetupExe(), Environment(7));
     ASSERT_TRUE(WaitForTool(run));
 
     ExpectPayloadInTemp();
-    const std::string report = ReadFile(Report);
+    const std::string report = ReadBytes(Report);
     EXPECT_NE(report.find("command line: \"" + Temp + "PdxUpdater.exe\"\n"), std::string::npos) << report;
     EXPECT_NE(report.find("folder: " + Temp + "\n"), std::string::npos) << report;
     for (const char* name : PayloadNames)
@@ -289,7 +279,7 @@ TEST_F(Road, VersionDllPlantedBesideTheProgramIsNeverCalledByIt) {
     reinterpret_cast<TSize*>(reinterpret_cast<void*>(GetProcAddress(loaded, "GetFileVersionInfoSizeA")))(
         planted.c_str(), &ignored);
     FreeLibrary(loaded);
-    EXPECT_NE(ReadFile(ownCalls).find("PdxSetup_e2e_test.exe"), std::string::npos) << "the DLL noted no caller";
+    EXPECT_NE(ReadBytes(ownCalls).find("PdxSetup_e2e_test.exe"), std::string::npos) << "the DLL noted no caller";
 
     // A downloads folder holding the program and the planted DLL. Wine's own user32 loads
     // version.dll by name when it starts (Windows' does not), so that the DLL is loaded proves
@@ -305,7 +295,7 @@ TEST_F(Road, VersionDllPlantedBesideTheProgramIsNeverCalledByIt) {
     }
     EXPECT_EQ(run.WaitForEnd(), 0u);
     ExpectNoPayloadInTemp();
-    const std::string calls = ReadFile(downloads + "planted VERSION.dll calls");
+    const std::string calls = ReadBytes(downloads + "planted VERSION.dll calls");
     EXPECT_EQ(calls.find("PdxSetup.exe"), std::string::npos) << "the program called the planted VERSION.dll:\n"
                                                              << calls;
 }
@@ -318,8 +308,8 @@ TEST_F(Road, ToolThatCannotBeWrittenEndsInTheErrorBoxAndKeepsTheOtherFiles) {
     EXPECT_EQ(box.Caption, "Error");
     EXPECT_EQ(box.Text, std::string(BoxFirstLine) + "Unable to execute command");
     EXPECT_EQ(run.WaitForEnd(), 0u);
-    EXPECT_EQ(ReadFile(Temp + "files.1"), Payload("files.1"));
-    EXPECT_EQ(ReadFile(Temp + "PdxUpdater.QRT"), Payload("PdxUpdater.QRT"));
+    EXPECT_EQ(ReadBytes(Temp + "files.1"), Payload("files.1"));
+    EXPECT_EQ(ReadBytes(Temp + "PdxUpdater.QRT"), Payload("PdxUpdater.QRT"));
     EXPECT_FALSE(Exists(Report)) << "the tool ran";
 }
 
@@ -336,8 +326,8 @@ TEST_F(Road, OlderToolHeldOpenIsNotStartedAndEndsInTheErrorBox) {
     EXPECT_EQ(run.WaitForEnd(), 0u);
     CloseHandle(held);
     EXPECT_FALSE(Exists(Report)) << "the older tool ran";
-    EXPECT_EQ(ReadFile(Temp + "files.1"), Payload("files.1"));
-    EXPECT_EQ(ReadFile(Temp + "PdxUpdater.QRT"), Payload("PdxUpdater.QRT"));
+    EXPECT_EQ(ReadBytes(Temp + "files.1"), Payload("files.1"));
+    EXPECT_EQ(ReadBytes(Temp + "PdxUpdater.QRT"), Payload("PdxUpdater.QRT"));
 }
 
 TEST_F(Road, TemporaryPathTooLongForItsBufferEndsInTheErrorBoxWritingNothing) {
@@ -362,7 +352,7 @@ TEST_F(Road, SecondCopyDuringTheWaitEndsAtOnceAndBringsTheFirstForward) {
     EXPECT_FALSE(IsIconic(firstWindow)) << "the first copy's window was not restored";
     EXPECT_EQ(TextOf(firstWindow), "Pondix update");
     // The second copy started no tool and deleted nothing.
-    const std::string report = ReadFile(Report);
+    const std::string report = ReadBytes(Report);
     EXPECT_EQ(report.find("end\n"), report.rfind("end\n")) << report;
     ExpectPayloadInTemp();
 

@@ -2,6 +2,7 @@
 // form data.
 #include "platform/vcl/ResourceStream.h"
 #include "setup/dversion.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ProgramPath.h"
 
@@ -11,8 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,12 +26,6 @@ std::string ShippedExe() {
     return folder + "\\setup\\PdxSetup\\PdxSetup.exe";
 }
 
-std::string ReadFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 template <class T>
 T At(const std::string& bytes, size_t offset) {
@@ -43,7 +36,7 @@ T At(const std::string& bytes, size_t offset) {
 }
 
 TEST(PdxSetupExe, IsA32BitGuiProgramImportingOnlyDllsAlwaysTakenFromTheSystemFolder) {
-    const std::string image = ReadFile(ShippedExe());
+    const std::string image = ReadBytes(ShippedExe());
     ASSERT_GT(image.size(), 1024u) << ShippedExe();
     const auto nt = At<LONG>(image, offsetof(IMAGE_DOS_HEADER, e_lfanew));
     const auto headers = At<IMAGE_NT_HEADERS32>(image, size_t(nt));

@@ -1,6 +1,7 @@
 #include "platform/rtl/TargetFile.h"
 
 #include "platform/rtl/FileRoutines.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -8,38 +9,30 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
-std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 } // namespace
 
 TEST(TargetFile, TakesTheTargetsPlaceOnlyOnceMovedAndLeavesNothingOfItsOwn) {
     const TScratchFolder scratch("TargetFile");
     const std::string target = scratch / "target.bin";
-    WriteText(target, "older");
+    WriteBytes(target, "older");
     {
         TTargetFile file(target);
         file.Stream().WriteBuffer("new", 3);
         // The new file stands beside the target, which is held until the move.
         EXPECT_EQ(Entries(scratch.Path()).size(), 2u);
     }
-    EXPECT_EQ(ReadText(target), "older");
+    EXPECT_EQ(ReadBytes(target), "older");
     EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"target.bin"});
 
     WriteWholeFile(target, [](TStream& file) { file.WriteBuffer("newer", 5); });
-    EXPECT_EQ(ReadText(target), "newer");
+    EXPECT_EQ(ReadBytes(target), "newer");
     WriteWholeFile(scratch / "fresh.bin", [](TStream& file) { file.WriteBuffer("x", 1); });
     EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"fresh.bin", "target.bin"}));
 }
@@ -47,7 +40,7 @@ TEST(TargetFile, TakesTheTargetsPlaceOnlyOnceMovedAndLeavesNothingOfItsOwn) {
 TEST(TargetFile, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsWritten) {
     const TScratchFolder scratch("TargetFile");
     const std::string target = scratch / "held.bin";
-    WriteText(target, "older");
+    WriteBytes(target, "older");
     const HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     bool written = false;
@@ -60,7 +53,7 @@ TEST(TargetFile, ATargetThatCannotBeReplacedIsFoundBeforeAnythingIsWritten) {
     }
     CloseHandle(held);
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadText(target), "older");
+    EXPECT_EQ(ReadBytes(target), "older");
     EXPECT_EQ(Entries(scratch.Path()), std::vector<std::string>{"held.bin"});
 
     // A missing folder: nothing can be made there.

@@ -1,6 +1,7 @@
 #include "setup/dwinexec.h"
 
 #include "platform/vcl/Application.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ProgramPath.h"
 #include "tests/support/RunToEnd.h"
 #include "tests/support/ScratchFolder.h"
@@ -10,8 +11,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -26,18 +25,12 @@ std::string Child(const std::string& args) {
     return Quoted(ProgramFolder() + "child\\launcher_child.exe") + " " + args;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The child that wrote its process id into pidFile: asserts it still runs, then ends it.
 void EndRunningChild(const std::string& pidFile) {
     const DWORD start = GetTickCount();
     std::string pid;
-    while ((pid = ReadFile(pidFile)).empty())
+    while ((pid = ReadBytes(pidFile)).empty())
         ASSERT_LT(GetTickCount() - start, 10000u) << "awaited the child's process id in " << pidFile;
     const HANDLE child = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(pid));
     ASSERT_NE(child, nullptr) << "the child has ended";
@@ -214,7 +207,7 @@ TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheWaitEndsTheProgramAtOnce) {
         EXPECT_EQ(RunToEnd(Probe(std::string("quit ") + c.parameter + " " + Quoted(report) + " " +
                                  Quoted(folder / "pid"))),
                   c.exitCode);
-        EXPECT_EQ(ReadFile(report), c.report) << c.parameter;
+        EXPECT_EQ(ReadBytes(report), c.report) << c.parameter;
         EndRunningChild(folder / "pid");
     }
 }
@@ -223,5 +216,5 @@ TEST(ExecuteAndWaitExtE, QuitMessageTakenByTheApplicationOnlyFlagsIt) {
     const TScratchFolder folder("launcher test");
     const std::string report = folder / "report.txt";
     EXPECT_EQ(RunToEnd(Probe("processed " + Quoted(report))), 0u);
-    EXPECT_EQ(ReadFile(report), "terminated\nreturned\nnot running\n");
+    EXPECT_EQ(ReadBytes(report), "terminated\nreturned\nnot running\n");
 }

@@ -6,6 +6,7 @@
 #include "platform/rtl/TargetFile.h"
 #include "platform/vcl/FormReader.h"
 #include "platform/vcl/FormWriter.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Content.h"
 #include "tests/support/FaultyStream.h"
 #include "tests/support/FormDataSweep.h"
@@ -20,8 +21,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -815,13 +814,6 @@ TEST(StoredItemLifetime, DestroyFiresOnDestroyAfterLeavingTheCollection) {
 
 class StoreExtraction : public ::testing::Test {
 protected:
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void WriteFile(const std::string& path, const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
     // Gives the item data that inflates to the given content.
     static void SetZlibData(TkvStoredItem& item, const std::string& zlib) {
         auto payload = StreamOf(Le32(Integer(zlib.size())) + zlib);
@@ -838,7 +830,7 @@ TEST_F(StoreExtraction, WritesEveryItemWithEventsInOrder) {
                                          {"PdxUpdater.exe", Noise(100000, 2), TCompressionLevel::clNone},
                                          {"PdxUpdater.QRT", Text(3332, 3), TCompressionLevel::clFastest}};
     TkvStorage& store = FillStore(FForm, specs);
-    WriteFile(FRoot + "\\files.1", "an older file, longer than nothing");
+    WriteBytes(FRoot + "\\files.1", "an older file, longer than nothing");
     std::vector<std::string> log;
     for (int i = 0; i < 3; ++i) {
         TkvStoredItem& item = *store.StoredItemAt(i);
@@ -862,7 +854,7 @@ TEST_F(StoreExtraction, WritesEveryItemWithEventsInOrder) {
                                  "After " + dir + "PdxUpdater.exe", "Before " + dir + "PdxUpdater.QRT",
                                  "BeforeSave2", "AfterSave2", "After " + dir + "PdxUpdater.QRT"}));
     for (const ItemSpec& spec : specs)
-        EXPECT_EQ(ReadFile(dir + spec.FileName), spec.Content) << spec.FileName;
+        EXPECT_EQ(ReadBytes(dir + spec.FileName), spec.Content) << spec.FileName;
 
     // Extraction leaves the store as it was: it can be done again, here with a trailing backslash.
     log.clear();
@@ -889,7 +881,7 @@ TEST_F(StoreExtraction, HandlerCanSkipOrRedirectAnItem) {
     EXPECT_FALSE(store.ExtractToFolder(FRoot));
     EXPECT_EQ(log, (std::vector<std::string>{"Error " + FRoot + "|lost.txt", "After kept.txt"}));
     EXPECT_FALSE(FileExists(FRoot + "\\skipped.txt"));
-    EXPECT_EQ(ReadFile(FRoot + "\\kept.txt"), "3");
+    EXPECT_EQ(ReadBytes(FRoot + "\\kept.txt"), "3");
 
     log.clear();
     store.OnBeforeExtract = [](TObject*, std::string&, std::string& fileName, bool& canExtract) {
@@ -902,13 +894,13 @@ TEST_F(StoreExtraction, MakesANewNestedFolder) {
     TkvStorage& store = FillStore(FForm, {{"a.txt", "alpha"}, {"b.txt", "beta"}});
     const std::string folder = FRoot + "\\new\\deeper\\deepest";
     EXPECT_TRUE(store.ExtractToFolder(folder));
-    EXPECT_EQ(ReadFile(folder + "\\a.txt"), "alpha");
-    EXPECT_EQ(ReadFile(folder + "\\b.txt"), "beta");
+    EXPECT_EQ(ReadBytes(folder + "\\a.txt"), "alpha");
+    EXPECT_EQ(ReadBytes(folder + "\\b.txt"), "beta");
 }
 
 TEST_F(StoreExtraction, FolderThatCannotBeMadeSkipsSilently) {
     TkvStorage& store = FillStore(FForm, {{"a.txt", "alpha"}});
-    WriteFile(FRoot + "\\file", "x");
+    WriteBytes(FRoot + "\\file", "x");
     bool fired = false;
     store.OnExtractError = [&](TObject*, std::string, std::string) { fired = true; };
     store.OnAfterExtract = [&](TObject*, std::string, std::string) { fired = true; };
@@ -946,15 +938,15 @@ TEST_F(StoreExtraction, FailedWriteKeepsTheOlderFileAndLeavesNoPartOfTheNewOne) 
     SetZlibData(*store.StoredItemAt(2), Deflate(Le32(200000) + content.substr(0, 200001)));
     SetZlibData(*store.StoredItemAt(3), damaged);
     for (const char* name : {"damaged.bin", "short.bin", "long.bin"})
-        WriteFile(FRoot + "\\" + name, "older");
+        WriteBytes(FRoot + "\\" + name, "older");
 
     std::vector<std::string> errors;
     store.OnExtractError = [&](TObject*, std::string, std::string fileName) { errors.push_back(fileName); };
     EXPECT_FALSE(store.ExtractToFolder(FRoot));
     EXPECT_EQ(errors, (std::vector<std::string>{"damaged.bin", "short.bin", "long.bin", "new.bin"}));
     for (const char* name : {"damaged.bin", "short.bin", "long.bin"})
-        EXPECT_EQ(ReadFile(FRoot + "\\" + name), "older") << name;
-    EXPECT_EQ(ReadFile(FRoot + "\\good.bin"), content);
+        EXPECT_EQ(ReadBytes(FRoot + "\\" + name), "older") << name;
+    EXPECT_EQ(ReadBytes(FRoot + "\\good.bin"), content);
     EXPECT_EQ(Entries(FRoot), (std::vector<std::string>{"damaged.bin", "good.bin", "long.bin", "short.bin"}));
 }
 
@@ -996,7 +988,7 @@ TEST_F(StoreExtraction, WriteFailingAtAnyPointEndsInTheWriteErrorAndKeepsTheOlde
     ASSERT_GT(clean.Writes(), 3);
     const std::string target = FRoot + "\\item.bin";
     for (Integer n = 1; n <= clean.Writes(); ++n) {
-        WriteFile(target, "older");
+        WriteBytes(target, "older");
         EXPECT_EQ(MessageOf<EWriteError>([&] {
                       WriteWholeFile(target, [&](TStream& file) {
                           TFailingFile failing(file, n);
@@ -1005,7 +997,7 @@ TEST_F(StoreExtraction, WriteFailingAtAnyPointEndsInTheWriteErrorAndKeepsTheOlde
                   }),
                   "Stream write error")
             << "write " << n;
-        EXPECT_EQ(ReadFile(target), "older") << "write " << n;
+        EXPECT_EQ(ReadBytes(target), "older") << "write " << n;
         EXPECT_EQ(Entries(FRoot), std::vector<std::string>{"item.bin"}) << "write " << n;
     }
 }
@@ -1014,13 +1006,13 @@ TEST_F(StoreExtraction, WriteFailingAtAnyPointEndsInTheWriteErrorAndKeepsTheOlde
 TEST_F(StoreExtraction, TargetHeldOpenIsNotReplacedAndNamedInTheError) {
     TkvStorage& store = FillStore(FForm, {{"PdxUpdater.exe", "new tool"}});
     const std::string target = FRoot + "\\PdxUpdater.exe";
-    WriteFile(target, "older tool");
+    WriteBytes(target, "older tool");
     const HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::string message = MessageOf<EFCreateError>([&] { store.StoredItemAt(0)->SaveToFile(target); });
     CloseHandle(held);
     EXPECT_EQ(message.find("Cannot create file \"" + target + "\". "), 0u) << message;
-    EXPECT_EQ(ReadFile(target), "older tool");
+    EXPECT_EQ(ReadBytes(target), "older tool");
     EXPECT_EQ(Entries(FRoot), std::vector<std::string>{"PdxUpdater.exe"});
 }
 
@@ -1036,7 +1028,7 @@ TEST_F(StoreExtraction, FullDiskLeavesNoFile) {
     EXPECT_FALSE(store.ExtractToFolder(dir));
     EXPECT_EQ(errors, (std::vector<std::string>{"big.bin"}));
     EXPECT_FALSE(FileExists(dir + "\\big.bin"));
-    EXPECT_EQ(ReadFile(dir + "\\small.txt"), "fits");
+    EXPECT_EQ(ReadBytes(dir + "\\small.txt"), "fits");
     RemoveFile(dir + "\\small.txt");
 }
 

@@ -4,13 +4,13 @@
 
 #include "platform/rtl/FileTime.h"
 #include "platform/rtl/Types.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Content.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/zqilpack/ArchiveWriter.h"
 
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 
 namespace fixture {
@@ -35,14 +35,7 @@ inline void SetLastWriteDate(const std::string& path, TDateTime date) {
     CloseHandle(file);
 }
 
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 inline TArchiveFile Stored(const std::string& storedPath, std::string content, TDateTime date = 0, Integer id = 0) {
     TArchiveFile file;
